@@ -9,18 +9,18 @@ namespace
 {
     constexpr juce::int64 maxPrefsFileBytes = 1 << 20;
 
-    // The framework's parser assumes well-formed text, so a file that is not (or cannot be read)
-    // is treated as empty instead of being handed to it.
-    bool holdsUsableText (const juce::File& file)
+    // The framework's parser assumes well-formed text, so an existing file that is not (or cannot
+    // be read) is treated as empty instead of being handed to it.
+    bool isMalformedFile (const juce::File& file)
     {
         if (! file.existsAsFile())
-            return ! file.exists();
-
-        if (file.getSize() > maxPrefsFileBytes)
             return false;
 
+        if (file.getSize() > maxPrefsFileBytes)
+            return true;
+
         juce::MemoryBlock bytes;
-        return file.loadFileAsData (bytes) && korlune::isValidUtf8 (bytes.getData(), bytes.getSize());
+        return ! file.loadFileAsData (bytes) || ! korlune::isValidUtf8 (bytes.getData(), bytes.getSize());
     }
 
     // One open UI preference file. The framework's own default path on Linux ignores the
@@ -32,7 +32,7 @@ namespace
     public:
         explicit UiPrefsFile (const juce::String& name)
             : target (uiPrefsFile (name)),
-              replacing (! holdsUsableText (target))
+              replacing (isMalformedFile (target))
         {
             auto source = target;
 

@@ -1,0 +1,140 @@
+// Run under ThreadSanitizer in CI: these prove the FIFO and the settings record race-free.
+
+#include "plugin/OrvexProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
+{
+    auto fifo = std::make_unique<orvex::StereoFifo>();
+    fifo->writeIndex = 0xffffffffu - 50000u;
+    fifo->readIndex = fifo->writeIndex.load();
+
+    constexpr int blocks = 6000;
+    constexpr std::uint32_t blockSize = 300;
+    std::vector<std::uint32_t> stored (blocks);
+    std::vector<float> received;
+    received.reserve ((size_t) blocks * blockSize);
+    std::atomic<bool> producing { true };
+
+    std::thread consumer ([&]
+    {
+        auto drain = [&]
+        {
+            const auto r = fifo->readIndex.load (std::memory_order_relaxed);
+            const auto w = fifo->writeIndex.load (std::memory_order_acquire);
+
+            for (auto i = r; i != w; ++i)
+            {
+                const auto slot = i & orvex::StereoFifo::mask;
+                EXPECT_EQ (fifo->right[slot], -fifo->left[slot]);
+                received.push_back (fifo->left[slot]);
+            }
+
+            fifo->readIndex.store (w, std::memory_order_release);
+        };
+
+        while (producing.load())
+        {
+            drain();
+            std::this_thread::yield();
+        }
+
+        drain();
+    });
+
+    std::vector<float> left (blockSize), right (blockSize);
+    float next = 1.0f;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (std::uint32_t i = 0; i < blockSize; ++i)
+        {
+            left[i] = next + (float) i;
+            right[i] = -left[i];
+        }
+
+        stored[(size_t) b] = fifo->push (left.data(), right.data(), blockSize);
+        next += (float) blockSize;
+
+        if (b % 97 == 0)
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    producing = false;
+    consumer.join();
+
+    // What arrived is exactly the stored prefix of every block, in order.
+    std::vector<float> expected;
+    std::size_t dropped = 0;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (std::uint32_t i = 0; i < stored[(size_t) b]; ++i)
+            expected.push_back (1.0f + (float) ((std::uint32_t) b * blockSize + i));
+
+        dropped += blockSize - stored[(size_t) b];
+    }
+
+    EXPECT_EQ (received, expected);
+    EXPECT_EQ (received.size() + dropped, (std::size_t) blocks * blockSize);
+}
+
+TEST (PreferencesThreads, StateRestoreRacesNothing)
+{
+    OrvexProcessor processor;
+    auto& prefs = processor.getUiState()->preferences;
+    std::atomic<bool> running { true };
+
+    juce::MemoryBlock stateA, stateB;
+    prefs.mode = 3;
+    prefs.colourMap = 6;
+    processor.getStateInformation (stateA);
+    prefs.mode = 1;
+    prefs.colourMap = 2;
+    processor.getStateInformation (stateB);
+
+    // The host's state thread restores while the message thread reads and writes fields and
+    // another host thread saves.
+    std::thread restorer ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto& block = (i % 2 == 0) ? stateA : stateB;
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        }
+
+        running = false;
+    });
+
+    std::thread saver ([&]
+    {
+        juce::MemoryBlock saved;
+
+        while (running.load())
+            processor.getStateInformation (saved);
+    });
+
+    int reads = 0;
+
+    while (running.load())
+    {
+        reads += prefs.mode + prefs.colourMap + (prefs.expanded ? 1 : 0);
+        prefs.frozen = ! prefs.frozen;
+        prefs.hoverHz = prefs.hoverHz + 1.0f;
+    }
+
+    restorer.join();
+    saver.join();
+
+    EXPECT_GE (reads, 0);
+    EXPECT_EQ (prefs.mode, 1);
+    EXPECT_EQ (prefs.colourMap, 2);
+}
+} // namespace

@@ -1,0 +1,130 @@
+#include "plugin/OrvexProcessor.h"
+#include "plugin/UiPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+juce::File prefsFolder() { return juce::File (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {})); }
+juce::File uiFile() { return prefsFolder().getChildFile ("KorluneOrvexUI.settings"); }
+
+void writeValues (std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+
+    for (const auto& [key, value] : values)
+        text << "  <VALUE name=\"" << key << "\" val=\"" << value << "\"/>\n";
+
+    ASSERT_TRUE (uiFile().replaceWithText (text + "</PROPERTIES>\n"));
+}
+
+TEST (UiPrefs, FolderFollowsAnAbsoluteOverrideOnly)
+{
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI"), prefsFolder().getChildFile ("KorluneOrvexUI.settings"));
+
+    for (const char* ignored : { "relative/folder", "" })
+    {
+        ::setenv ("KORLUNE_UI_PREFS_DIR", ignored, 1);
+        EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI"),
+                   appData.getChildFile ("Korlune Plugins").getChildFile ("KorluneOrvexUI.settings")) << ignored;
+        EXPECT_EQ (orvex::makeUiPrefsOptions ("KorluneOrvexUI").folderName, "Korlune Plugins");
+    }
+
+    ::unsetenv ("KORLUNE_UI_PREFS_DIR");
+    EXPECT_EQ (orvex::uiPrefsFile ("X").getParentDirectory(), appData.getChildFile ("Korlune Plugins"));
+    EXPECT_TRUE (appData.isAChildOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory)));
+}
+
+TEST (UiPrefs, OptionsAreThoseOfTheNamedFile)
+{
+    const auto options = orvex::makeUiPrefsOptions ("KorluneOrvexUI");
+    EXPECT_EQ (options.applicationName, "KorluneOrvexUI");
+    EXPECT_EQ (options.filenameSuffix, "settings");
+    EXPECT_EQ (options.folderName, prefsFolder().getFullPathName());
+    EXPECT_EQ (options.osxLibrarySubFolder, "Application Support");
+    EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
+    EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
+    EXPECT_FALSE (options.commonToAllUsers);
+}
+
+TEST (UiPrefs, ReadsDefaultsWhenMissingAndClampsOutOfRange)
+{
+    EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), 1);
+    EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (0, 2));
+
+    struct Case { const char* theme; const char* colourMap; const char* window; int expectTheme, expectMap, expectWindow; };
+
+    for (const auto& c : { Case { "8", "9", "5", 3, 6, 3 }, Case { "-1", "-4", "-2", 0, 0, 0 },
+                           Case { "2", "4", "1", 2, 4, 1 }, Case { "x", "", "3", 0, 0, 3 } })
+    {
+        writeValues ({ { "theme", c.theme }, { "colourMap", c.colourMap }, { "waveformWindow", c.window } });
+        EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), c.expectTheme) << c.theme;
+        EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (c.expectMap, c.expectWindow)) << c.colourMap;
+    }
+}
+
+TEST (UiPrefs, WritesKeepTheOtherKeys)
+{
+    orvex::writeThemePref ("KorluneOrvexUI", 3);
+    orvex::writeColourPrefs (5, 0);
+    EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), 3);
+    EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (5, 0));
+
+    orvex::writeThemePref ("KorluneOrvexUI", 2);
+    EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (5, 0));
+
+    // Writes are unchecked; reads clamp.
+    orvex::writeColourPrefs (12, 9);
+    EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (6, 3));
+    EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), 2);
+
+    const auto xml = juce::parseXML (uiFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+    EXPECT_NE (uiFile().loadFileAsString().indexOf (R"(name="colourMap" val="12")"), -1);
+}
+
+TEST (UiPrefs, MalformedFilesReadAsDefaultsAndAreReplacedWhole)
+{
+    const juce::MemoryBlock cases[] = {
+        juce::MemoryBlock ("\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x3c\x56\x41\x4c\x55\x45\x20\x6e\x61\x6d\x65\x3d\x22\xc3", 26),
+        juce::MemoryBlock ("not xml at all", 14),
+        juce::MemoryBlock ("<OTHER><VALUE name=\"theme\" val=\"3\"/></OTHER>", 44),
+        juce::MemoryBlock ("PROP\0\0\0\x7f\xff\xff", 10),
+        juce::MemoryBlock ("<PROPERTIES><VALUE name=\"theme\" val=\"3\"", 39),
+    };
+
+    for (const auto& bytes : cases)
+    {
+        ASSERT_TRUE (uiFile().replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), 1);
+        EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (0, 2));
+
+        orvex::writeColourPrefs (4, 1);
+        EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (4, 1));
+        EXPECT_FALSE (uiFile().getSiblingFile ("KorluneOrvexUI.settings.new").exists());
+    }
+}
+
+TEST (UiPrefs, AFolderInTheWayReadsAsDefaultsAndWritesFailQuietly)
+{
+    ASSERT_TRUE (uiFile().createDirectory());
+    EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (0, 2));
+    orvex::writeThemePref ("KorluneOrvexUI", 3);
+    EXPECT_TRUE (uiFile().isDirectory());
+}
+
+TEST (UiPrefs, AFreshProcessorTakesColourMapAndHistoryFromTheFile)
+{
+    writeValues ({ { "theme", "0" }, { "colourMap", "3" }, { "waveformWindow", "0" } });
+    OrvexProcessor processor;
+    const auto& prefs = processor.getUiState()->preferences;
+    EXPECT_EQ (prefs.colourMap, 3);
+    EXPECT_EQ (prefs.waveformWindow, 0);
+    EXPECT_EQ (prefs.mode, 0);
+    EXPECT_EQ (prefs.style, 2);
+}
+} // namespace
