@@ -34,10 +34,17 @@ set(ORVEX_JUCE_DEFINITIONS
 
 find_library(ORVEX_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED)
 find_path(ORVEX_FFTW3_INCLUDE NAMES fftw3.h REQUIRED)
-find_package(CURL REQUIRED)
-find_package(PkgConfig REQUIRED)
-# Debian's framework is built against the system image codecs.
-pkg_check_modules(ORVEX_IMAGE_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
+if(WIN32)
+    # Windows: the codecs are static libraries built for the target; URLs go through WinINet.
+    include(${CMAKE_CURRENT_LIST_DIR}/OrvexWindowsDeps.cmake)
+    set(ORVEX_JUCE_SYSTEM_LIBS orvex_windows_codecs)
+else()
+    find_package(CURL REQUIRED)
+    find_package(PkgConfig REQUIRED)
+    # Debian's framework is built against the system image codecs.
+    pkg_check_modules(ORVEX_IMAGE_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
+    set(ORVEX_JUCE_SYSTEM_LIBS PkgConfig::ORVEX_IMAGE_CODECS CURL::libcurl)
+endif()
 
 function(orvex_add_juce_library name)
     add_library(${name} STATIC)
@@ -47,8 +54,7 @@ function(orvex_add_juce_library name)
         PUBLIC
             juce::juce_recommended_config_flags
             ${ORVEX_FFTW3F_STATIC}
-            PkgConfig::ORVEX_IMAGE_CODECS
-            CURL::libcurl)
+            ${ORVEX_JUCE_SYSTEM_LIBS})
     target_compile_definitions(${name}
         PUBLIC
             ${ORVEX_JUCE_DEFINITIONS}
