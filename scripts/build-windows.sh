@@ -4,7 +4,7 @@
 # and the module in Release, then checks what the module imports and exports.
 #   scripts/build-windows.sh
 # The bundle: build/windows/plugin/OrvexPlugin_artefacts/Release/VST3/KORLUNE ORVEX.vst3
-#   ORVEX_WINDOWS_TESTS=1        also build the VST3 test host for Windows
+#   ORVEX_WINDOWS_TESTS=1        also build the VST3 test host for Windows (and install wine)
 #   ORVEX_SKIP_WINDOWS_DEPS=1    skip the apt-get step
 #   ORVEX_JOBS, ORVEX_MINGW_CACHE  see scripts/build-windows-deps.sh
 set -eu
@@ -19,10 +19,12 @@ if [ "${ORVEX_SKIP_WINDOWS_DEPS:-0}" != 1 ]; then
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends \
-        cmake ninja-build juce-modules-source juce-tools \
-        g++-mingw-w64-x86-64-posix libz-mingw-w64-dev \
-        dpkg-dev googletest
+    packages="cmake ninja-build juce-modules-source juce-tools g++-mingw-w64-x86-64-posix
+        libz-mingw-w64-dev dpkg-dev googletest"
+    # What scripts/test-windows.sh runs the test host with.
+    [ "$tests" != 1 ] || packages="$packages wine wine64 xvfb xauth openbox"
+    # shellcheck disable=SC2086
+    $sudo apt-get install -y -q --no-install-recommends $packages
 fi
 
 deps=$("$root/scripts/build-windows-deps.sh")

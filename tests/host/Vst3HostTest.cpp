@@ -285,9 +285,19 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     }
 }
 
+// The folder the module reads its UI preference file from: KORLUNE_UI_PREFS_DIR, unless
+// ORVEX_TEST_PREFS_FOLDER names the folder the module is expected to pick by itself (for example
+// the per-user folder of a throwaway Windows profile, with KORLUNE_UI_PREFS_DIR unset).
+juce::File expectedPrefsFolder()
+{
+    const auto expected = juce::SystemStats::getEnvironmentVariable ("ORVEX_TEST_PREFS_FOLDER", {});
+    return juce::File (expected.isNotEmpty() ? expected
+                                             : juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+}
+
 TEST (FreshInstance, TakesColourMapAndHistoryFromTheUserFile)
 {
-    const auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+    const auto folder = expectedPrefsFolder();
     ASSERT_TRUE (folder.isDirectory());
     ASSERT_TRUE (folder.getChildFile ("KorluneOrvexUI.settings").replaceWithText (
         R"(<?xml version="1.0" encoding="UTF-8"?>
