@@ -45,6 +45,10 @@ ORVEX_PLUGIN_PATH=$(winepath -w "$module")
 export ORVEX_PLUGIN_PATH
 
 appdata=$("$wine" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+case $appdata in
+    [A-Za-z]:\\*) ;;
+    *) echo "test-windows: no application-data folder in the wine prefix ($appdata)" >&2; exit 1 ;;
+esac
 user_folder="$appdata\\Korlune Plugins"
 mkdir -p "$(winepath -u "$user_folder")" "$scratch/prefs" "$scratch/prefs-rooted"
 
