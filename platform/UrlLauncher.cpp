@@ -9,6 +9,7 @@
 #else
  #include <cerrno>
  #include <csignal>
+ #include <fcntl.h>
  #include <string>
  #include <sys/types.h>
  #include <sys/wait.h>
@@ -42,12 +43,24 @@ bool launchInBrowser (const juce::String& url)
     std::string address (url.toStdString());
     char* arguments[] = { program.data(), address.data(), nullptr };
 
-    // Double fork: the intermediate child exits at once, so the opener (which may live as long as
-    // the browser) is adopted and reaped by the system, and the host never holds a zombie.
+    // Tells the intermediate child whether the opener's exec failed: the write end closes on a
+    // successful exec, so a read that returns nothing means the opener runs.
+    int execFailed[2];
+
+    if (pipe2 (execFailed, O_CLOEXEC) != 0)
+        return false;
+
+    // Double fork: the intermediate child exits as soon as the opener runs, so the opener (which
+    // may live as long as the browser) is adopted and reaped by the system, and the host never
+    // holds a zombie.
     const pid_t intermediate = fork();
 
     if (intermediate < 0)
+    {
+        close (execFailed[0]);
+        close (execFailed[1]);
         return false;
+    }
 
     if (intermediate == 0)
     {
@@ -60,13 +73,30 @@ bool launchInBrowser (const juce::String& url)
         if (opener == 0)
         {
             // The host's devices and sockets stay with the host.
-            close_range (3, ~0u, 0);
+            close_range (3, ~0u, CLOSE_RANGE_CLOEXEC);
             execvp (arguments[0], arguments);
+            const char failure = 1;
+            [[maybe_unused]] const auto written = write (execFailed[1], &failure, 1);
             _exit (127);
         }
 
-        _exit (opener < 0 ? 1 : 0);
+        close (execFailed[1]);
+
+        if (opener < 0)
+            _exit (1);
+
+        char failure = 0;
+        ssize_t got;
+
+        do
+            got = read (execFailed[0], &failure, 1);
+        while (got < 0 && errno == EINTR);
+
+        _exit (got > 0 ? 1 : 0);
     }
+
+    close (execFailed[0]);
+    close (execFailed[1]);
 
     int status = 0;
 

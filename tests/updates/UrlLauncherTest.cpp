@@ -44,5 +44,14 @@ TEST (UrlLauncher, PassesTheAddressAsOneArgumentAndLeavesNoChild)
     EXPECT_EQ (errno, ECHILD);
 
     EXPECT_FALSE (korlune::platform::launchInBrowser ({}));
+
+    // No opener on the path: reported, and still no child left.
+    ASSERT_TRUE (opener.deleteFile());
+    {
+        orvextest::ScopedEnvironment onlyHere ("PATH", folder.getFullPathName().toRawUTF8());
+        EXPECT_FALSE (korlune::platform::launchInBrowser ("https://example.test/"));
+    }
+    EXPECT_EQ (waitpid (-1, nullptr, WNOHANG), -1);
+
     folder.deleteRecursively();
 }
