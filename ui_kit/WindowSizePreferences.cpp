@@ -117,7 +117,17 @@ void load (WindowSizePreferences::Store& store)
     if (! file.loadFileAsData (data) || ! korlune::isValidUtf8 (data.getData(), data.getSize()))
         return;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()), static_cast<int> (data.getSize()));
+    // A byte-order mark is skipped, as the framework's own text loading does.
+    const auto* bytes = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+    if (size >= 3 && static_cast<unsigned char> (bytes[0]) == 0xef && static_cast<unsigned char> (bytes[1]) == 0xbb
+        && static_cast<unsigned char> (bytes[2]) == 0xbf)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    const auto text = juce::String::fromUTF8 (bytes, static_cast<int> (size));
 
     if (! isSafeJsonText (text))
         return;

@@ -1,4 +1,5 @@
 #include "tests/ui_kit/DrawingHelpers.h"
+#include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
 
@@ -202,7 +203,7 @@ TEST (Theme, FontsScaleWithUiScale)
     EXPECT_TRUE (t.scaledFont (11.5f, true).isBold());
 
     juce::Label label;
-    label.setFont (juce::Font (17.0f));
+    label.setFont (korluneui::makeFont (17.0f));
     EXPECT_FLOAT_EQ (t.getLabelFont (label).getHeight(), 17.0f);
 }
 

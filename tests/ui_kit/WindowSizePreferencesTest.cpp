@@ -95,6 +95,7 @@ TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
         { "mode past 32 bits reads as missing", R"({"width": 500, "height": 400, "mode": 4294967297})",
           { 500, 400, 0 }, { 500, 400, 0 }, none, none },
         { "digits beyond 64 bits", R"({"width": 123456789012345678901234567890, "height": 400, "mode": 0})", none, none, none, none },
+        { "byte-order mark", "\xef\xbb\xbf" R"({"width": 500, "height": 400, "mode": 0})", { 500, 400, 0 }, { 500, 400, 0 }, none, none },
         { "broken JSON", R"({"width": 500, "height": 400,)", none, none, none, none },
         { "empty file", "", none, none, none, none },
         { "invalid UTF-8", "{\"width\": 500, \"height\": 400, \"mode\": 0, \"x\": \"\xc3\x28\"}", none, none, none, none },
