@@ -197,7 +197,7 @@ TEST (WindowSizePreferences, QuickResizesWriteOnce250msAfterTheLast)
     auto seenId = originalId;
     auto* mm = juce::MessageManager::getInstance();
 
-    while (juce::Time::getMillisecondCounterHiRes() - lastChange < 1200.0)
+    while (juce::Time::getMillisecondCounterHiRes() - lastChange < 2000.0)
     {
         mm->runDispatchLoopUntil (5);
         const auto id = file.getFileIdentifier();
