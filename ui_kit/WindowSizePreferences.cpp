@@ -1,6 +1,7 @@
 #include "ui_kit/WindowSizePreferences.h"
 
 #include "platform/UserFolders.h"
+#include "platform/SafeJson.h"
 #include "platform/Utf8.h"
 
 #include <cmath>
@@ -14,58 +15,11 @@ namespace
 // A real size file is a few hundred bytes; anything far larger is not one of ours.
 constexpr juce::int64 maxFileBytes = 64 * 1024;
 constexpr int maxNesting = 16;
-// The framework's JSON reader accumulates integer digits in 64 bits without an overflow check.
-constexpr int maxDigitRun = 18;
 
 std::vector<std::shared_ptr<WindowSizePreferences::Store>>& storeRegistry()
 {
     static std::vector<std::shared_ptr<WindowSizePreferences::Store>> registry;
     return registry;
-}
-
-// Rejects text that the framework's JSON reader cannot take safely: deep nesting (it recurses
-// per level) and integer literals too long for its 64-bit accumulator.
-bool isSafeJsonText (const juce::String& text)
-{
-    int depth = 0, digitRun = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-
-        if (c >= '0' && c <= '9')
-        {
-            if (++digitRun > maxDigitRun)
-                return false;
-            continue;
-        }
-
-        digitRun = 0;
-
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxNesting)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-
-    return true;
 }
 
 // The value of `key` as an int when it is an integral number within int range; anything else
@@ -129,7 +83,7 @@ void load (WindowSizePreferences::Store& store)
 
     const auto text = juce::String::fromUTF8 (bytes, static_cast<int> (size));
 
-    if (! isSafeJsonText (text))
+    if (! korlune::isSafeJsonText (text, maxNesting))
         return;
 
     const auto parsed = juce::JSON::parse (text);

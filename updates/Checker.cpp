@@ -1,5 +1,6 @@
 #include "updates/Checker.h"
 
+#include "platform/SafeJson.h"
 #include "platform/Utf8.h"
 #include "updates/Site.h"
 
@@ -135,7 +136,7 @@ Checker::Checker (Settings settingsToUse)
         juce::MemoryBlock bytes;
 
         if (file.loadFileAsData (bytes) && korlune::isValidUtf8 (bytes.getData(), bytes.getSize())
-            && jsonNestingWithin (bytes.toString(), maximumJsonDepth))
+            && korlune::isSafeJsonText (bytes.toString(), maximumJsonDepth))
         {
             const auto parsed = juce::JSON::parse (bytes.toString());
 
@@ -325,7 +326,7 @@ Checker::State parseReleaseInfo (const juce::String& body, const juce::String& c
     if (body.getNumBytesAsUTF8() > static_cast<size_t> (Checker::maximumAnswerBytes))
         return result;
 
-    if (! jsonNestingWithin (body, maximumJsonDepth))
+    if (! korlune::isSafeJsonText (body, maximumJsonDepth))
         return result;
 
     const auto document = juce::JSON::parse (body);
@@ -434,42 +435,6 @@ bool isAllowedDownloadUrl (const juce::String& url, const juce::String& siteRoot
 
     return rest.isNotEmpty() && rest.endsWith (".zip") && ! rest.contains ("..")
         && rest.containsOnly (downloadNameCharacters);
-}
-
-bool jsonNestingWithin (const juce::String& text, int maximumDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-
-            continue;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maximumDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-            depth = std::max (0, depth - 1);
-    }
-
-    return true;
 }
 
 juce::File updatePreferencesFile()

@@ -116,10 +116,6 @@ ParsedVersion parseVersion (const juce::String& text);
 bool isAllowedDownloadUrl (const juce::String& url);
 bool isAllowedDownloadUrl (const juce::String& url, const juce::String& siteRoot);
 
-// True when no array or object in the JSON text lies deeper than `maximumDepth`, so the
-// framework's recursive parser stays within a thread's stack.
-bool jsonNestingWithin (const juce::String& text, int maximumDepth);
-
 // "ORVEX update preferences.json" in the "Bexil" folder of the user application-data folder.
 juce::File updatePreferencesFile();
 } // namespace korluneupdates

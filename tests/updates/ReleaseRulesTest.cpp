@@ -1,6 +1,7 @@
 // The pure rules of the update checker: versions, the release document, download addresses, and
 // the compiled-in site (this test program's build uses the host "updates.korlune.test").
 
+#include "platform/SafeJson.h"
 #include "UpdateTestSupport.h"
 #include "updates/Checker.h"
 #include "updates/Site.h"
@@ -194,9 +195,14 @@ TEST (ReleaseInfo, DeepNestingFailsWithoutParsing)
     EXPECT_EQ (parse (base.substr (0, base.size() - 1) + ",\"notes\":\"" + std::string (200, '[') + "\\\"[\"}").status,
                Checker::updateAvailable);
 
-    EXPECT_TRUE (korluneupdates::jsonNestingWithin ("[[[]]]", 3));
-    EXPECT_FALSE (korluneupdates::jsonNestingWithin ("[[[[]]]]", 3));
-    EXPECT_TRUE (korluneupdates::jsonNestingWithin ("[\"[[[[\"]", 1));
+    EXPECT_TRUE (korlune::isSafeJsonText ("[[[]]]", 3));
+    EXPECT_FALSE (korlune::isSafeJsonText ("[[[[]]]]", 3));
+    EXPECT_TRUE (korlune::isSafeJsonText ("[\"[[[[\"]", 1));
+
+    // A number too long for the framework's 64-bit accumulator is a failed check, not overflow.
+    EXPECT_EQ (parse (base.substr (0, base.size() - 1) + ",\"size\":" + std::string (40, '9') + "}").status,
+               Checker::failed);
+    EXPECT_TRUE (korlune::isSafeJsonText ("[\"" + juce::String::repeatedString ("9", 40) + "\"]", 1));
 }
 
 TEST (DownloadUrl, AllowedOnlyUnderTheSiteDownloads)
