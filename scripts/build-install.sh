@@ -3,7 +3,7 @@
 # ~/.vst3.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+[ "${ORVEX_SKIP_DEPS:-0}" = 1 ] || "$root/scripts/install-deps.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_TESTS=OFF
 cmake --build "$build" --target OrvexPlugin_VST3

@@ -241,6 +241,22 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     restorePluginXml (*otherTag);
     EXPECT_EQ (componentState(), before);
 
+    // Malformed text the framework's XML parser must never see.
+    for (const std::string& text : { std::string ("<a b=\"\xc3"), std::string ("<BexilOrvex mode=\"\xe2\x82"),
+                                    std::string ("<BexilOrvex mode=\"1\xc0\xaf\"/>"), std::string ("<BexilOrvex \x80/>"),
+                                    std::string ("<BexilOrvex mode=\"\xed\xa0\x80\"/>"), std::string ("<\xf8\x88\x80\x80\x80") })
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt ((int) 0x21324356);
+        out.writeInt ((int) text.size() + 1);
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        out.flush();
+        restoreComponentState (blob.getData(), blob.getSize());
+        ASSERT_EQ (componentState(), before);
+    }
+
     std::mt19937 random (20261221u);
     std::uniform_int_distribution<int> byte (0, 255);
     juce::MemoryBlock valid;

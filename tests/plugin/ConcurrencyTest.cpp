@@ -40,10 +40,11 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
             fifo->readIndex.store (w, std::memory_order_release);
         };
 
-        while (producing.load())
+        // The consumer falls behind now and then, so the ring fills and frames are dropped.
+        for (int drains = 1; producing.load(); ++drains)
         {
             drain();
-            std::this_thread::yield();
+            std::this_thread::sleep_for (std::chrono::microseconds (drains % 20 == 0 ? 3000 : 20));
         }
 
         drain();
@@ -63,7 +64,7 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
         stored[(size_t) b] = fifo->push (left.data(), right.data(), blockSize);
         next += (float) blockSize;
 
-        if (b % 97 == 0)
+        if (b % 10 == 0)
             std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
 
@@ -84,6 +85,8 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
 
     EXPECT_EQ (received, expected);
     EXPECT_EQ (received.size() + dropped, (std::size_t) blocks * blockSize);
+    EXPECT_GT (dropped, 0u);
+    EXPECT_GT (received.size(), (std::size_t) orvex::StereoFifo::capacity);
 }
 
 TEST (PreferencesThreads, StateRestoreRacesNothing)

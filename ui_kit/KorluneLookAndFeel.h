@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui_kit/Palette.h"
+#include "ui_kit/Theme.h"
+
+namespace orvex
+{
+// The plug-in's look-and-feel: the kit's Theme plus the icon buttons chosen by component name,
+// the "hoverOnly" rule (such a button shows only while the mouse is over its parent) and
+// unscaled combo-box fonts.
+class KorluneLookAndFeel : public korluneui::Theme
+{
+public:
+    KorluneLookAndFeel() = default;
+    ~KorluneLookAndFeel() override = default;
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&,
+                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorluneLookAndFeel)
+};
+} // namespace orvex
