@@ -10,7 +10,7 @@ build="$root/build/windows"
 
 if [ "${1:-}" != --under-display ]; then
     ORVEX_WINDOWS_TESTS=1 "$root/scripts/build-windows.sh"
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --under-display
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" sh "$0" --under-display
 fi
 
 # Under the display from here on.
