@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace orvex
 {
 namespace
@@ -133,8 +137,14 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
     const auto w = fifo.writeIndex.load (std::memory_order_acquire);
     const auto n = static_cast<std::int32_t> (w - r);
 
-    for (auto i = r; i != w; ++i)
-        pushSample (fifo.left[i & StereoFifo::mask], fifo.right[i & StereoFifo::mask]);
+    // In at most two contiguous runs: up to the end of the FIFO's storage, then from its start.
+    for (auto i = r; i != w;)
+    {
+        const auto slot = i & StereoFifo::mask;
+        const auto run = std::min (w - i, StereoFifo::capacity - slot);
+        pushSamples (fifo.left + slot, fifo.right + slot, static_cast<std::int32_t> (run));
+        i += run;
+    }
 
     fifo.readIndex.store (w, std::memory_order_release);
 
@@ -212,72 +222,144 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
 
 void SignalAnalyzer::pushSample (float left, float right) noexcept
 {
-    if (! std::isfinite (left))
-        left = 0.0f;
+    pushSamples (&left, &right, 1);
+}
 
-    if (! std::isfinite (right))
-        right = 0.0f;
+// The per-sample feed, run stage by stage over a run of frames: each stage sees the frames in
+// order and does exactly the per-sample arithmetic, while its state stays in registers and the
+// frames stay in the first-level cache.
+void SignalAnalyzer::pushSamples (const float* sourceLeft, const float* sourceRight, std::int32_t count) noexcept
+{
+    constexpr std::int32_t chunk = 256;
+    float left[chunk];
+    float right[chunk];
 
-    if (lastRequest.spectrum)
+    for (std::int32_t done = 0; done < count; done += chunk)
     {
-        ringLeft[ringWrite] = left;
-        ringRight[ringWrite] = right;
-        ringWrite = (ringWrite + 1) & (fftSize - 1);
-        ringFill = std::min (ringFill + 1, fftSize);
-    }
+        const auto size = std::min (chunk, count - done);
 
-    if (lastRequest.stereo)
-    {
-        const auto l = static_cast<double> (left);
-        const auto r = static_cast<double> (right);
-        sumLL += l * l;
-        sumRR += r * r;
-        sumLR += l * r;
-
-        // Every second sample is stored; only the parity of the count matters.
-        const auto c = pairCounter;
-        pairCounter = c ^ 1;
-
-        if (c == 0)
+        // A sample that is not finite counts as 0, each channel on its own.
+        for (std::int32_t i = 0; i < size; ++i)
         {
-            pointsLeft[pointsWrite] = left;
-            pointsRight[pointsWrite] = right;
-            pointsWrite = (pointsWrite + 1) % pointCapacity;
-            pointsCount = std::min (pointsCount + 1, pointCapacity);
+            const float l = sourceLeft[done + i];
+            const float r = sourceRight[done + i];
+            left[i] = std::isfinite (l) ? l : 0.0f;
+            right[i] = std::isfinite (r) ? r : 0.0f;
         }
+
+        if (lastRequest.spectrum)
+            feedSpectrum (left, right, size);
+
+        if (lastRequest.stereo)
+            feedStereo (left, right, size);
+
+        if (lastRequest.levels)
+            feedLevels (left, right, size);
+
+        if (lastRequest.waveform)
+            feedWaveform (left, right, size);
+    }
+}
+
+void SignalAnalyzer::feedSpectrum (const float* left, const float* right, std::int32_t count) noexcept
+{
+    for (std::int32_t done = 0; done < count;)
+    {
+        const auto run = std::min (count - done, fftSize - ringWrite);
+        std::copy (left + done, left + done + run, ringLeft + ringWrite);
+        std::copy (right + done, right + done + run, ringRight + ringWrite);
+        ringWrite = (ringWrite + run) & (fftSize - 1);
+        done += run;
     }
 
-    if (lastRequest.levels)
+    ringFill = std::min (ringFill + count, fftSize);
+}
+
+void SignalAnalyzer::feedStereo (const float* left, const float* right, std::int32_t count) noexcept
+{
+    double ll = sumLL, rr = sumRR, lr = sumLR;
+
+    for (std::int32_t i = 0; i < count; ++i)
     {
-        sumSquares[0] += static_cast<double> (left) * static_cast<double> (left);
-        sumSquares[1] += static_cast<double> (right) * static_cast<double> (right);
-        peak[0] = std::max (std::abs (left), peak[0]);
-        peak[1] = std::max (std::abs (right), peak[1]);
+        const auto l = static_cast<double> (left[i]);
+        const auto r = static_cast<double> (right[i]);
+        ll += l * l;
+        rr += r * r;
+        lr += l * r;
     }
 
-    if (lastRequest.waveform)
+    sumLL = ll;
+    sumRR = rr;
+    sumLR = lr;
+
+    // Every second sample is stored; only the parity of the count matters, so it cannot
+    // overflow however long the stage runs.
+    for (std::int32_t i = pairCounter; i < count; i += 2)
     {
+        pointsLeft[pointsWrite] = left[i];
+        pointsRight[pointsWrite] = right[i];
+        pointsWrite = (pointsWrite + 1) & (pointCapacity - 1);
+        pointsCount = std::min (pointsCount + 1, pointCapacity);
+    }
+
+    pairCounter = (pairCounter + count) & 1;
+}
+
+void SignalAnalyzer::feedLevels (const float* left, const float* right, std::int32_t count) noexcept
+{
+    double squares0 = sumSquares[0], squares1 = sumSquares[1];
+    float peak0 = peak[0], peak1 = peak[1];
+
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        squares0 += static_cast<double> (left[i]) * static_cast<double> (left[i]);
+        squares1 += static_cast<double> (right[i]) * static_cast<double> (right[i]);
+        peak0 = std::max (std::abs (left[i]), peak0);
+        peak1 = std::max (std::abs (right[i]), peak1);
+    }
+
+    sumSquares[0] = squares0;
+    sumSquares[1] = squares1;
+    peak[0] = peak0;
+    peak[1] = peak1;
+}
+
+void SignalAnalyzer::feedWaveform (const float* left, const float* right, std::int32_t count) noexcept
+{
+    float mn = pendingMin, mx = pendingMax;
+    double sum = pendingSum;
+    std::int32_t pending = pendingCount;
+
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const float l = left[i];
+        const float r = right[i];
+
         // The pending range starts at 0, so every column spans 0.
-        pendingMin = std::min (std::min (right, left), pendingMin);
-        pendingMax = std::max (std::max (right, left), pendingMax);
-        pendingSum += (static_cast<double> (left) * static_cast<double> (left)
-                       + static_cast<double> (right) * static_cast<double> (right)) * 0.5;
-        pendingCount += 1;
+        mn = std::min (std::min (r, l), mn);
+        mx = std::max (std::max (r, l), mx);
+        sum += (static_cast<double> (l) * static_cast<double> (l) + static_cast<double> (r) * static_cast<double> (r)) * 0.5;
+        pending += 1;
 
-        if (pendingCount >= samplesPerColumn)
+        if (pending >= samplesPerColumn)
         {
-            columnMin[columnWrite] = pendingMin;
-            columnMax[columnWrite] = pendingMax;
-            columnMeanSquare[columnWrite] = pendingSum / pendingCount;
+            columnMin[columnWrite] = mn;
+            columnMax[columnWrite] = mx;
+            columnMeanSquare[columnWrite] = sum / pending;
             columnWrite = (columnWrite + 1) & (columnCapacity - 1);
             completedColumns += 1;
             columnFill = std::min (columnFill + 1, columnCapacity);
-            pendingCount = 0;
-            pendingMin = 0.0f;
-            pendingMax = 0.0f;
-            pendingSum = 0.0;
+            pending = 0;
+            mn = 0.0f;
+            mx = 0.0f;
+            sum = 0.0;
         }
     }
+
+    pendingMin = mn;
+    pendingMax = mx;
+    pendingSum = sum;
+    pendingCount = pending;
 }
 
 //==============================================================================
@@ -328,13 +410,13 @@ bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::i
     if (rate != bandRate)
         prepareBands (rate);
 
-    // Oldest sample first.
-    for (int j = 0; j < fftSize; ++j)
-    {
-        const auto idx = (ringWrite + j) & (fftSize - 1);
-        workLeft[j] = ringLeft[idx] * window[j];
-        workRight[j] = ringRight[idx] * window[j];
-    }
+    // Oldest sample first: the ring from ringWrite to its end, then from its start.
+    using Vector = juce::FloatVectorOperations;
+    const int older = fftSize - ringWrite;
+    Vector::multiply (workLeft, ringLeft + ringWrite, window, older);
+    Vector::multiply (workRight, ringRight + ringWrite, window, older);
+    Vector::multiply (workLeft + older, ringLeft, window + older, ringWrite);
+    Vector::multiply (workRight + older, ringRight, window + older, ringWrite);
 
     fft.performFrequencyOnlyForwardTransform (workLeft, true);
     fft.performFrequencyOnlyForwardTransform (workRight, true);
@@ -348,12 +430,26 @@ bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::i
 void SignalAnalyzer::gatherBands (float* raw) const noexcept
 {
     // Both channels combined as the root mean square of their magnitudes, scaled so that a
-    // full-scale sine at a bin centre reads about 0 dB. Kept in a local copy of the left work
-    // buffer's first bins, which holds every bin a band can read.
+    // full-scale sine at a bin centre reads about 0 dB; only the bins some band reads.
     const float scale = 2.0f / windowSum;
-    float mag[numBins + 1];
+    alignas (16) float mag[numBins + 4];
+    int k = 0;
 
-    for (int k = 0; k < binsUsed; ++k)
+   #if defined (__SSE2__) || defined (_M_X64)
+    // Four bins at a time; the same single-precision operations in the same order.
+    const __m128 scales = _mm_set1_ps (scale);
+    const __m128 half = _mm_set1_ps (0.5f);
+
+    for (; k + 4 <= binsUsed; k += 4)
+    {
+        const __m128 l = _mm_mul_ps (_mm_load_ps (workLeft + k), scales);
+        const __m128 r = _mm_mul_ps (_mm_load_ps (workRight + k), scales);
+        const __m128 sum = _mm_add_ps (_mm_mul_ps (l, l), _mm_mul_ps (r, r));
+        _mm_store_ps (mag + k, _mm_sqrt_ps (_mm_mul_ps (sum, half)));
+    }
+   #endif
+
+    for (; k < binsUsed; ++k)
     {
         const float l = workLeft[k] * scale;
         const float r = workRight[k] * scale;
@@ -371,8 +467,8 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
         }
         else
         {
-            for (int k = band.first; k <= band.last; ++k)
-                m = std::max (mag[k], m);
+            for (int bin = band.first; bin <= band.last; ++bin)
+                m = std::max (mag[bin], m);
         }
 
         raw[i] = std::max (toDb (m), floorDb);
@@ -433,6 +529,7 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
 
     const double columnWeight = static_cast<double> (samplesPerColumn);
     const double divisor = columnWeight * static_cast<double> (group);
+    alignas (16) double sums[AnalysisSnapshot::maxWaveColumns];
 
     for (std::int32_t k = 0; k < count; ++k)
     {
@@ -441,7 +538,8 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
         float mx = 0.0f;
         double sum = 0.0;
 
-        // Stored columns in the ring first, then the one being filled.
+        // Stored columns still in the ring first, then the one being filled; anything before
+        // the ring's oldest column or in the future adds nothing.
         const std::int64_t from = std::max (begin, oldest);
         const std::int64_t to = std::min (begin + group, completedColumns);
 
@@ -462,8 +560,24 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
 
         out.waveMin[k] = mn;
         out.waveMax[k] = mx;
-        out.waveRms[k] = static_cast<float> (std::sqrt (sum / divisor));
+        sums[k] = sum;
     }
+
+    // The roots in a second pass, where they do not wait on one another.
+    std::int32_t k = 0;
+
+   #if defined (__SSE2__) || defined (_M_X64)
+    const __m128d divisors = _mm_set1_pd (divisor);
+
+    for (; k + 2 <= count; k += 2)
+    {
+        const __m128 rms = _mm_cvtpd_ps (_mm_sqrt_pd (_mm_div_pd (_mm_load_pd (sums + k), divisors)));
+        _mm_storel_pi (reinterpret_cast<__m64*> (out.waveRms + k), rms);
+    }
+   #endif
+
+    for (; k < count; ++k)
+        out.waveRms[k] = static_cast<float> (std::sqrt (sums[k] / divisor));
 
     out.waveStart = first;
     out.waveEnd = endPos;
@@ -494,13 +608,13 @@ void SignalAnalyzer::updateStereo (AnalysisSnapshot& out, std::int32_t n, float 
 
     out.stereoPoints = n > 0 ? pointsCount : 0;
 
-    // The newest pairs, oldest first.
-    for (std::int32_t i = 0; i < out.stereoPoints; ++i)
-    {
-        const auto idx = (pointsWrite - pointsCount + i + pointCapacity) % pointCapacity;
-        out.stereoLeft[i] = pointsLeft[idx];
-        out.stereoRight[i] = pointsRight[idx];
-    }
+    // The newest pairs, oldest first: from the oldest slot to the ring's end, then from its start.
+    const std::int32_t oldest = (pointsWrite - pointsCount + pointCapacity) % pointCapacity;
+    const std::int32_t head = std::min (out.stereoPoints, pointCapacity - oldest);
+    std::copy (pointsLeft + oldest, pointsLeft + oldest + head, out.stereoLeft);
+    std::copy (pointsRight + oldest, pointsRight + oldest + head, out.stereoRight);
+    std::copy (pointsLeft, pointsLeft + (out.stereoPoints - head), out.stereoLeft + head);
+    std::copy (pointsRight, pointsRight + (out.stereoPoints - head), out.stereoRight + head);
 
     sumLL = sumRR = sumLR = 0.0;
 }

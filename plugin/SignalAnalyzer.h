@@ -39,6 +39,11 @@ private:
     friend struct SignalAnalyzerProbe;
 
     void pushSample (float left, float right) noexcept;
+    void pushSamples (const float* left, const float* right, std::int32_t count) noexcept;
+    void feedSpectrum (const float* left, const float* right, std::int32_t count) noexcept;
+    void feedStereo (const float* left, const float* right, std::int32_t count) noexcept;
+    void feedLevels (const float* left, const float* right, std::int32_t count) noexcept;
+    void feedWaveform (const float* left, const float* right, std::int32_t count) noexcept;
 
     bool computeSpectrum (AnalysisSnapshot& out, double rate, std::int32_t smoothing, float elapsed) noexcept;
     void gatherBands (float* raw) const noexcept;
