@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -24,6 +25,118 @@ double bandCentre (int band)
 float loudestNear (const AnalysisSnapshot& s, int band)
 {
     return *std::max_element (s.spectrum + band - 2, s.spectrum + band + 3);
+}
+
+// The frame as the formulas give it, evaluated directly: three powers per band, the ring read
+// index by index, one bin at a time.
+std::vector<float> referenceFirstFrame (const std::vector<float>& left, const std::vector<float>& right,
+                                        double rate, std::int32_t smoothing, float elapsed)
+{
+    std::vector<float> window (8192);
+    float windowSum = 0.0f;
+
+    for (int j = 0; j < 8192; ++j)
+    {
+        window[static_cast<std::size_t> (j)] = 0.5f - 0.5f * std::cos (static_cast<float> (j) * 6.2831855f / 8191.0f);
+        windowSum += window[static_cast<std::size_t> (j)];
+    }
+
+    std::vector<float> workLeft (16384, 0.0f), workRight (16384, 0.0f);
+
+    for (std::size_t j = 0; j < 8192; ++j)
+    {
+        workLeft[j] = left[j] * window[j];
+        workRight[j] = right[j] * window[j];
+    }
+
+    juce::dsp::FFT fft (13);
+    fft.performFrequencyOnlyForwardTransform (workLeft.data(), true);
+    fft.performFrequencyOnlyForwardTransform (workRight.data(), true);
+
+    const float scale = 2.0f / windowSum;
+    const double bw = rate * 0.0001220703125;
+    const auto mag = [&] (int k)
+    {
+        const float l = workLeft[static_cast<std::size_t> (k)] * scale;
+        const float r = workRight[static_cast<std::size_t> (k)] * scale;
+        return std::sqrt ((l * l + r * r) * 0.5f);
+    };
+
+    std::vector<float> raw (512);
+
+    for (int i = 0; i < 512; ++i)
+    {
+        const double lo = 20.0 * std::pow (1000.0, (i - 0.5) / 511.0);
+        const double hi = 20.0 * std::pow (1000.0, (i + 0.5) / 511.0);
+        const int first = std::max (std::min (static_cast<int> (std::floor (lo / bw)), 4096), 1);
+        const double ceiling = std::ceil (hi / bw);
+        const int last = first > ceiling ? first : std::min (static_cast<int> (ceiling), 4096);
+        float m = 0.0f;
+
+        if (1.2 * bw > hi - lo)
+        {
+            const double pos = 20.0 * std::pow (1000.0, i / 511.0) / bw;
+            const int b = std::max (std::min (static_cast<int> (pos), 4095), 1);
+            const auto frac = static_cast<float> (pos - b);
+            m = mag (b + 1) * frac + mag (b) * (1.0f - frac);
+        }
+        else
+        {
+            for (int k = first; k <= last; ++k)
+                m = std::max (mag (k), m);
+        }
+
+        raw[static_cast<std::size_t> (i)] = std::max (m > 1.0e-8f ? 20.0f * std::log10 (m) : -100.0f, -100.0f);
+    }
+
+    const float attack[] { 0.02f, 0.045f, 0.08f }, release[] { 0.09f, 0.2f, 0.38f };
+    const auto s = static_cast<std::size_t> (std::clamp (smoothing, 0, 2));
+    const float attackCoef = std::exp (-elapsed / attack[s]);
+    const float releaseCoef = std::exp (-elapsed / release[s]);
+    std::vector<float> smoothed (512, -100.0f);
+
+    for (std::size_t i = 0; i < 512; ++i)
+    {
+        const float below = raw[i == 0 ? 0 : i - 1];
+        const float above = raw[i == 511 ? 511 : i + 1];
+        const float target = std::max (0.15f * above + (0.7f * raw[i] + 0.15f * below), raw[i]);
+        const float coef = smoothed[i] < target ? attackCoef : releaseCoef;
+        smoothed[i] = smoothed[i] + (1.0f - coef) * (target - smoothed[i]);
+    }
+
+    return smoothed;
+}
+
+TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
+{
+    struct Case { double rate; std::int32_t smoothing; int extra; };
+
+    // Extra samples move the ring's write position, so the window reads across the wrap.
+    for (const auto& c : { Case { 44100.0, 1, 0 }, Case { 48000.0, 0, 1000 }, Case { 96000.0, 2, 5555 },
+                           Case { 22050.0, 1, 3 }, Case { 192000.0, 1, 8191 } })
+    {
+        Rig rig (c.rate);
+        auto probe = rig.probe();
+        const auto request = only (true, false, false, false);
+        juce::Random random (42);
+        std::vector<float> left, right;
+
+        for (int i = 0; i < 8192 + c.extra; ++i)
+        {
+            const double t = i / c.rate;
+            left.push_back (static_cast<float> (0.7 * std::sin (2.0 * 3.14159265358979 * 60.0 * t)) + 0.01f * random.nextFloat());
+            right.push_back (static_cast<float> (0.3 * std::sin (2.0 * 3.14159265358979 * 3777.0 * t)) - 0.02f * random.nextFloat());
+            probe.pushSample (left.back(), right.back(), request);
+        }
+
+        ASSERT_TRUE (probe.computeSpectrum (1.0f / 35.0f, c.smoothing));
+
+        const std::vector<float> latestLeft (left.end() - 8192, left.end()), latestRight (right.end() - 8192, right.end());
+        const auto expected = referenceFirstFrame (latestLeft, latestRight, c.rate, c.smoothing, 1.0f / 35.0f);
+
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (probe.snapshot().spectrum[i], expected[static_cast<std::size_t> (i)]) << c.rate << " band " << i;
+    }
 }
 
 TEST (Spectrum, FullScaleSineReadsNearZeroDbAndOneChannelAbout3DbLower)
