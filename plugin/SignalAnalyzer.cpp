@@ -119,7 +119,7 @@ void SignalAnalyzer::clearWaveform() noexcept
 const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t smoothing, float dt,
                                                  const AnalysisRequest& request) noexcept
 {
-    // 1. A stage asked for again starts from clear state; the spectrum keeps its ring.
+    // A stage asked for again starts from clear state; the spectrum keeps its ring.
     if (request.stereo && ! lastRequest.stereo)
         clearStereo();
 
@@ -129,10 +129,10 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
     if (request.waveform && ! lastRequest.waveform)
         clearWaveform();
 
-    // 2. pushSample works against this request.
+    // The feed works against this request.
     lastRequest = request;
 
-    // 3. Drain: this side is the only consumer.
+    // Drain: this side is the only consumer.
     const auto r = fifo.readIndex.load (std::memory_order_relaxed);
     const auto w = fifo.writeIndex.load (std::memory_order_acquire);
     const auto n = static_cast<std::int32_t> (w - r);
@@ -148,7 +148,7 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
 
     fifo.readIndex.store (w, std::memory_order_release);
 
-    // 4. Silence tolerance: twice the duration of what just arrived.
+    // Silence tolerance: twice the duration of what just arrived.
     if (n > 0)
     {
         idleTime = 0.0f;
@@ -165,10 +165,9 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
         idleTime += dt;
     }
 
-    // 5.
     const bool stale = idleTime > holdTime;
 
-    // 6. Spectrum, at most once per call and 35 times a second.
+    // Spectrum, at most once per call and 35 times a second.
     if (request.spectrum && request.running)
     {
         spectrumClock += dt;
@@ -202,7 +201,7 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
         sinceSpectrum = 0.0f;
     }
 
-    // 7.
+    // Waveform: only for new frames or a new history length, and never while frozen.
     if (request.waveform && request.running
         && (waveformDirty || snapshot.waveSeconds != request.historySeconds))
     {
@@ -210,7 +209,7 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
         waveformDirty = false;
     }
 
-    // 8, 9.
+    // Stereo and levels run frozen or not.
     if (request.stereo)
         updateStereo (snapshot, n, dt, stale);
 

@@ -159,7 +159,7 @@ TEST (Spectrum, FullScaleSineReadsNearZeroDbAndOneChannelAbout3DbLower)
         EXPECT_NEAR (loudestNear (b, band) - loudestNear (l, band), 3.0103f, 0.01f);
 
         // Far from the tone the window's sidelobes are deep.
-        EXPECT_LT (b.spectrum[bandOf (c.hz * 4.0)], -80.0f);
+        EXPECT_LT (b.spectrum[bandOf (c.hz > 4000.0 ? c.hz / 4.0 : c.hz * 4.0)], -80.0f);
     }
 }
 
