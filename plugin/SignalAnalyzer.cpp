@@ -499,6 +499,32 @@ void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, s
 }
 
 //==============================================================================
+template <int group>
+void SignalAnalyzer::gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first,
+                                  std::int32_t from, std::int32_t to) const noexcept
+{
+    const double columnWeight = static_cast<double> (samplesPerColumn);
+
+    for (std::int32_t k = from; k < to; ++k)
+    {
+        const auto slot = static_cast<std::size_t> (((first + k) * group) & (columnCapacity - 1));
+        float mn = 0.0f;
+        float mx = 0.0f;
+        double sum = 0.0;
+
+        for (std::size_t j = 0; j < static_cast<std::size_t> (group); ++j)
+        {
+            mn = std::min (columnMin[slot + j], mn);
+            mx = std::max (columnMax[slot + j], mx);
+            sum += columnMeanSquare[slot + j] * columnWeight;
+        }
+
+        out.waveMin[k] = mn;
+        out.waveMax[k] = mx;
+        sums[k] = sum;
+    }
+}
+
 void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float seconds) noexcept
 {
     const float s = seconds > 8.0f ? 8.0f : (seconds >= 1.0f ? seconds : 1.0f);
@@ -530,7 +556,15 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
     const double divisor = columnWeight * static_cast<double> (group);
     alignas (16) double sums[AnalysisSnapshot::maxWaveColumns];
 
-    for (std::int32_t k = 0; k < count; ++k)
+    // Output columns whose stored columns are all in the ring, none pending: the bulk of the
+    // history. A group never straddles the ring's end (both are powers of two and groups start
+    // at multiples of their size), so these read contiguous slots.
+    const auto wholeFrom = static_cast<std::int32_t> (std::clamp ((oldest + group - 1) / group - first,
+                                                                  std::int64_t { 0 }, std::int64_t { count }));
+    const auto wholeTo = static_cast<std::int32_t> (std::clamp (completedColumns / group - first,
+                                                                std::int64_t { wholeFrom }, std::int64_t { count }));
+
+    const auto gatherPartly = [&] (std::int32_t k)
     {
         const std::int64_t begin = (first + k) * group;
         float mn = 0.0f;
@@ -560,7 +594,22 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
         out.waveMin[k] = mn;
         out.waveMax[k] = mx;
         sums[k] = sum;
+    };
+
+    for (std::int32_t k = 0; k < wholeFrom; ++k)
+        gatherPartly (k);
+
+    switch (group)
+    {
+        case 1:  gatherWhole<1> (out, sums, first, wholeFrom, wholeTo); break;
+        case 2:  gatherWhole<2> (out, sums, first, wholeFrom, wholeTo); break;
+        case 4:  gatherWhole<4> (out, sums, first, wholeFrom, wholeTo); break;
+        case 8:  gatherWhole<8> (out, sums, first, wholeFrom, wholeTo); break;
+        default: gatherWhole<16> (out, sums, first, wholeFrom, wholeTo); break;
     }
+
+    for (std::int32_t k = wholeTo; k < count; ++k)
+        gatherPartly (k);
 
     // The roots in a second pass, where they do not wait on one another.
     std::int32_t k = 0;

@@ -51,6 +51,8 @@ private:
     void prepareBands (double rate) noexcept;
 
     void buildWaveform (AnalysisSnapshot& out, double rate, float seconds) noexcept;
+    template <int group>
+    void gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first, std::int32_t from, std::int32_t to) const noexcept;
     void updateStereo (AnalysisSnapshot& out, std::int32_t n, float dt, bool stale) noexcept;
     void updateLevels (AnalysisSnapshot& out, std::int32_t n, double rate, float dt, bool stale) noexcept;
 

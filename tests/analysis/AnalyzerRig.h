@@ -36,6 +36,16 @@ struct SignalAnalyzerProbe
     double sampleRate() const { return a.sampleRate; }
     bool bandInterpolates (int band) const { return a.bandBins[band].interpolate; }
 
+    // The waveform stage's stored state.
+    float columnMin (std::int64_t c) const { return a.columnMin[c & 16383]; }
+    float columnMax (std::int64_t c) const { return a.columnMax[c & 16383]; }
+    double columnMeanSquare (std::int64_t c) const { return a.columnMeanSquare[c & 16383]; }
+    std::int32_t columnFill() const { return a.columnFill; }
+    std::int32_t pendingCount() const { return a.pendingCount; }
+    float pendingMin() const { return a.pendingMin; }
+    float pendingMax() const { return a.pendingMax; }
+    double pendingSum() const { return a.pendingSum; }
+
     bool computeSpectrum (float elapsed, std::int32_t smoothing = 1)
     {
         return a.computeSpectrum (a.snapshot, a.sampleRate, smoothing, elapsed);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -158,6 +159,103 @@ TEST (Waveform, HistoryIsGroupedIntoAtMost2048Columns)
         EXPECT_LE (s.waveColumns, 2048);
         EXPECT_GE (s.waveColumns, static_cast<std::int32_t> (std::ceil (s.waveSpan)));
         EXPECT_EQ (s.waveStart, static_cast<std::int64_t> (std::floor (s.waveEnd - s.waveSpan)));
+    }
+}
+
+// The waveform as the rebuild's steps give it, one stored column at a time.
+struct ReferenceWaveform
+{
+    std::vector<float> mins, maxs, rms;
+    std::int64_t start = 0;
+    double end = 0.0, span = 0.0;
+};
+
+ReferenceWaveform referenceWaveform (const SignalAnalyzerProbe& p, double rate, float seconds)
+{
+    const float s = std::clamp (seconds, 1.0f, 8.0f);
+    const double inView = std::clamp (static_cast<double> (s) * rate / p.samplesPerColumn(), 1.0, 16382.0);
+    std::int64_t group = 1;
+
+    while (std::ceil (inView / static_cast<double> (group)) + 2.0 > 2048.0)
+        group *= 2;
+
+    ReferenceWaveform w;
+    w.span = inView / static_cast<double> (group);
+    w.end = (static_cast<double> (p.pendingCount()) / p.samplesPerColumn() + static_cast<double> (p.completedColumns())) / static_cast<double> (group);
+    w.start = static_cast<std::int64_t> (std::floor (w.end - w.span));
+    const auto count = std::clamp<std::int64_t> (static_cast<std::int64_t> (std::ceil (w.end)) - w.start, 1, 2048);
+    const std::int64_t oldest = p.completedColumns() - p.columnFill();
+
+    for (std::int64_t k = 0; k < count; ++k)
+    {
+        float mn = 0.0f, mx = 0.0f;
+        double sum = 0.0;
+
+        for (std::int64_t j = 0; j < group; ++j)
+        {
+            const std::int64_t c = (w.start + k) * group + j;
+
+            if (c >= oldest && c < p.completedColumns())
+            {
+                mn = std::min (p.columnMin (c), mn);
+                mx = std::max (p.columnMax (c), mx);
+                sum += p.columnMeanSquare (c) * p.samplesPerColumn();
+            }
+            else if (p.pendingCount() > 0 && c == p.completedColumns())
+            {
+                mn = std::min (p.pendingMin(), mn);
+                mx = std::max (p.pendingMax(), mx);
+                sum += p.pendingSum();
+            }
+        }
+
+        w.mins.push_back (mn);
+        w.maxs.push_back (mx);
+        w.rms.push_back (static_cast<float> (std::sqrt (sum / (static_cast<double> (p.samplesPerColumn()) * static_cast<double> (group)))));
+    }
+
+    return w;
+}
+
+TEST (Waveform, ColumnsEqualTheRebuildStepsEvaluatedDirectly)
+{
+    struct Case { double rate; float seconds; int frames; };
+
+    // Short and long recordings, a ring that has wrapped, every group size the rates can give
+    // (48128 = 47 x 1024 Hz reaches groups of eight).
+    for (const auto& c : { Case { 44100.0, 4.0f, 30000 }, Case { 48000.0, 1.0f, 1234567 }, Case { 48000.0, 8.0f, 1000000 },
+                           Case { 48128.0, 8.0f, 900001 }, Case { 96000.0, 2.0f, 200000 }, Case { 1024.0, 8.0f, 20001 },
+                           Case { 44100.0, 8.0f, 5 } })
+    {
+        Rig rig (c.rate);
+        juce::Random random (11);
+        const Signal noise = [&random] (std::int64_t) { return std::make_pair (random.nextFloat() - 0.7f, random.nextFloat() * 0.5f - 0.2f); };
+        const auto request = allStages (c.seconds);
+        auto probe = rig.probe();
+
+        for (int done = 0; done < c.frames;)
+        {
+            const int frames = std::min (30000, c.frames - done);
+            rig.tick (noise, frames, request);
+            done += frames;
+        }
+
+        const auto& s = probe.snapshot();
+        const auto expected = referenceWaveform (probe, c.rate, c.seconds);
+        ASSERT_EQ (s.waveColumns, static_cast<std::int32_t> (expected.mins.size())) << c.rate;
+        EXPECT_EQ (s.waveStart, expected.start);
+        EXPECT_EQ (s.waveEnd, expected.end);
+        EXPECT_EQ (s.waveSpan, expected.span);
+
+        for (std::size_t k = 0; k < expected.mins.size(); ++k)
+        {
+            ASSERT_EQ (s.waveMin[k], expected.mins[k]) << c.rate << " column " << k;
+            ASSERT_EQ (s.waveMax[k], expected.maxs[k]) << c.rate << " column " << k;
+            ASSERT_EQ (s.waveRms[k], expected.rms[k]) << c.rate << " column " << k;
+        }
+
+        for (std::size_t k = expected.mins.size(); k < 2048; ++k)
+            ASSERT_TRUE (s.waveMin[k] == 0.0f && s.waveMax[k] == 0.0f && s.waveRms[k] == 0.0f) << k;
     }
 }
 
