@@ -11,7 +11,7 @@ namespace orvex
 {
 // The analysis engine of one instance: drains the FIFO once per UI tick into four independent
 // stages (spectrum, stereo, levels, waveform) and fills one AnalysisSnapshot. Message thread
-// only. Large (about half a megabyte): keep it inside a heap object. Nothing is allocated
+// only. Large (about 600 KB): keep it inside a heap object. Nothing is allocated
 // after construction.
 class SignalAnalyzer
 {
