@@ -10,25 +10,44 @@
 
 namespace orvex::bench
 {
-// Console output as usual, plus the mean time of each benchmark kept for ratios.
+// Console output as usual, plus the mean time per iteration of each benchmark (over its
+// repetitions) and the last value of every user counter, kept for the figures printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                meanNanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime()
-                                                             * timeUnitNanoseconds (run.time_unit);
-
         ConsoleReporter::ReportRuns (runs);
+
+        for (const auto& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+
+            auto& [sum, count] = times[run.run_name.function_name];
+            sum += run.GetAdjustedRealTime() * timeUnitNanoseconds (run.time_unit);
+            ++count;
+
+            for (const auto& [name, value] : run.counters)
+                counters[name] = value.value;
+        }
     }
 
+    // Mean nanoseconds per iteration; 0 when the benchmark did not run.
     double nanoseconds (const std::string& name) const
     {
-        const auto found = meanNanoseconds.find (name);
-        return found != meanNanoseconds.end() ? found->second : 0.0;
+        const auto found = times.find (name);
+        return found != times.end() && found->second.second > 0 ? found->second.first / found->second.second : 0.0;
     }
+
+    // The counter's last reported value; 0 when no run reported it.
+    double counter (const std::string& name) const
+    {
+        const auto found = counters.find (name);
+        return found != counters.end() ? found->second : 0.0;
+    }
+
+    bool hasCounter (const std::string& name) const { return counters.count (name) != 0; }
 
 private:
     static double timeUnitNanoseconds (benchmark::TimeUnit unit)
@@ -44,7 +63,8 @@ private:
         return 1.0;
     }
 
-    std::map<std::string, double> meanNanoseconds;
+    std::map<std::string, std::pair<double, int>> times;
+    std::map<std::string, double> counters;
 };
 
 // A figure printed after the runs: `subject` measured against `reference`.
