@@ -115,7 +115,8 @@ void Theme::setColourMap (int map)
 
 juce::Colour Theme::colourMapColour (float x) const noexcept
 {
-    x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+    // Written so that NaN lands on 0 too: a NaN segment index would read outside the table.
+    x = x >= 0.0f ? (x > 1.0f ? 1.0f : x) : 0.0f;
 
     if (colourMap == 6)
     {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 using korluneui::Theme;
 using orvex::test::render;
@@ -57,6 +58,9 @@ TEST (Theme, ColourMapsHitTheirStopsAndClampOutsideZeroToOne)
 
             EXPECT_EQ (argb (t.colourMapColour (-1.0f)), argb (t.colourMapColour (0.0f)));
             EXPECT_EQ (argb (t.colourMapColour (2.0f)), argb (t.colourMapColour (1.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::quiet_NaN())), argb (t.colourMapColour (0.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (-std::numeric_limits<float>::infinity())), argb (t.colourMapColour (0.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::infinity())), argb (t.colourMapColour (1.0f)));
         }
     }
 
