@@ -52,7 +52,8 @@ void OrvexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto state = getXmlFromBinary (data, sizeInBytes);
 
-    if (state == nullptr || ! state->hasTagName (stateTag))
+    // Tags are case-sensitive: the framework's hasTagName is not.
+    if (state == nullptr || state->getTagName() != stateTag)
         return;
 
     auto& prefs = *preferences;

@@ -237,9 +237,13 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     restorePluginXml (*changed);
     const auto before = componentState();
 
-    const auto otherTag = juce::parseXML (R"(<SomethingElse mode="1" style="0"/>)");
-    restorePluginXml (*otherTag);
-    EXPECT_EQ (componentState(), before);
+    for (const char* other : { R"(<SomethingElse mode="1" style="0"/>)", R"(<bexilorvex mode="1" style="0"/>)",
+                               R"(<BEXILORVEX mode="1" style="0"/>)" })
+    {
+        const auto otherTag = juce::parseXML (other);
+        restorePluginXml (*otherTag);
+        EXPECT_EQ (componentState(), before) << other;
+    }
 
     // Malformed text the framework's XML parser must never see.
     for (const std::string& text : { std::string ("<a b=\"\xc3"), std::string ("<BexilOrvex mode=\"\xe2\x82"),
@@ -294,7 +298,7 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
 
         // A mutated blob may still be a well-formed state; only garbage must change nothing.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-        if (xml == nullptr || ! xml->hasTagName ("BexilOrvex"))
+        if (xml == nullptr || xml->getTagName() != "BexilOrvex")
             ASSERT_EQ (componentState(), before) << "round " << round;
         else
             restoreComponentState (valid.getData(), valid.getSize());
