@@ -261,6 +261,31 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
         ASSERT_EQ (componentState(), before);
     }
 
+    // Well-formed text the framework's XML parser would recurse on until the host's stack ends:
+    // deep nesting, and an entity that refers to itself.
+    const auto deep = "<BexilOrvex mode=\"1\">" + juce::String::repeatedString ("<a>", 100000);
+
+    for (const auto& text : { deep, juce::String ("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><BexilOrvex mode=\"1\">&a;</BexilOrvex>"),
+                              juce::String ("<?xml version=\"1.0\"?><!doctype x [<!ENTITY a \"1\">]><BexilOrvex mode=\"&a;\"/>") })
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt ((int) 0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        out.flush();
+        restoreComponentState (blob.getData(), blob.getSize());
+        ASSERT_EQ (componentState(), before) << text.substring (0, 60);
+    }
+
+    // A state element with a few children still loads.
+    const auto withChildren = juce::parseXML (R"(<BexilOrvex mode="1"><!-- note --><x/><y>&amp;</y></BexilOrvex>)");
+    restorePluginXml (*withChildren);
+    EXPECT_NE (componentState(), before);
+    restorePluginXml (*changed);
+    ASSERT_EQ (componentState(), before);
+
     std::mt19937 random (20261221u);
     std::uniform_int_distribution<int> byte (0, 255);
     juce::MemoryBlock valid;
