@@ -2,6 +2,9 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 constexpr const char* stateTag = "BexilOrvex";
@@ -9,8 +12,14 @@ constexpr const char* stateTag = "BexilOrvex";
 // The framework's binary XML wrapper: a magic number, the text length, then the text.
 constexpr juce::uint32 xmlWrapperMagic = 0x21324356;
 
+// The framework's XML parser recurses once per nested element, so deep text from a project
+// overflows the host thread's stack. Every level takes a '<', and a stored state holds two.
+constexpr std::size_t maximumTagMarks = 256;
+
 // The framework's XML parser assumes well-formed text: only a wrapper whose text is valid
-// UTF-8 reaches it. Returns false for anything else.
+// UTF-8, nests no deeper than the bound above and declares no document type (its entities can
+// refer to themselves, and the parser then recurses without end) reaches it. Returns false for
+// anything else.
 bool holdsParsableText (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlWrapperMagic)
@@ -27,7 +36,11 @@ bool holdsParsableText (const void* data, int sizeInBytes)
     const auto* nul = static_cast<const char*> (std::memchr (text, 0, available));
     const auto length = nul != nullptr ? static_cast<std::size_t> (nul - text) : available;
 
-    return korlune::isValidUtf8 (text, length);
+    if (static_cast<std::size_t> (std::count (text, text + length, '<')) > maximumTagMarks
+        || ! korlune::isValidUtf8 (text, length))
+        return false;
+
+    return ! juce::String::fromUTF8 (text, static_cast<int> (length)).containsIgnoreCase ("<!DOCTYPE");
 }
 } // namespace
 
@@ -52,7 +65,8 @@ void OrvexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto state = getXmlFromBinary (data, sizeInBytes);
 
-    if (state == nullptr || ! state->hasTagName (stateTag))
+    // Tags are case-sensitive: the framework's hasTagName is not.
+    if (state == nullptr || state->getTagName() != stateTag)
         return;
 
     auto& prefs = *preferences;

@@ -237,9 +237,13 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     restorePluginXml (*changed);
     const auto before = componentState();
 
-    const auto otherTag = juce::parseXML (R"(<SomethingElse mode="1" style="0"/>)");
-    restorePluginXml (*otherTag);
-    EXPECT_EQ (componentState(), before);
+    for (const char* other : { R"(<SomethingElse mode="1" style="0"/>)", R"(<bexilorvex mode="1" style="0"/>)",
+                               R"(<BEXILORVEX mode="1" style="0"/>)" })
+    {
+        const auto otherTag = juce::parseXML (other);
+        restorePluginXml (*otherTag);
+        EXPECT_EQ (componentState(), before) << other;
+    }
 
     // Malformed text the framework's XML parser must never see.
     for (const std::string& text : { std::string ("<a b=\"\xc3"), std::string ("<BexilOrvex mode=\"\xe2\x82"),
@@ -256,6 +260,31 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
         restoreComponentState (blob.getData(), blob.getSize());
         ASSERT_EQ (componentState(), before);
     }
+
+    // Well-formed text the framework's XML parser would recurse on until the host's stack ends:
+    // deep nesting, and an entity that refers to itself.
+    const auto deep = "<BexilOrvex mode=\"1\">" + juce::String::repeatedString ("<a>", 100000);
+
+    for (const auto& text : { deep, juce::String ("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><BexilOrvex mode=\"1\">&a;</BexilOrvex>"),
+                              juce::String ("<?xml version=\"1.0\"?><!doctype x [<!ENTITY a \"1\">]><BexilOrvex mode=\"&a;\"/>") })
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt ((int) 0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        out.flush();
+        restoreComponentState (blob.getData(), blob.getSize());
+        ASSERT_EQ (componentState(), before) << text.substring (0, 60);
+    }
+
+    // A state element with a few children still loads.
+    const auto withChildren = juce::parseXML (R"(<BexilOrvex mode="1"><!-- note --><x/><y>&amp;</y></BexilOrvex>)");
+    restorePluginXml (*withChildren);
+    EXPECT_NE (componentState(), before);
+    restorePluginXml (*changed);
+    ASSERT_EQ (componentState(), before);
 
     std::mt19937 random (20261221u);
     std::uniform_int_distribution<int> byte (0, 255);
@@ -294,7 +323,7 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
 
         // A mutated blob may still be a well-formed state; only garbage must change nothing.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-        if (xml == nullptr || ! xml->hasTagName ("BexilOrvex"))
+        if (xml == nullptr || xml->getTagName() != "BexilOrvex")
             ASSERT_EQ (componentState(), before) << "round " << round;
         else
             restoreComponentState (valid.getData(), valid.getSize());

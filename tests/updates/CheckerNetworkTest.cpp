@@ -93,6 +93,16 @@ TEST_F (CheckerNetwork, NewerReleaseWithTheExactRequest)
     EXPECT_EQ (request.rfind ("GET /downloads/bexil-orvex-release.json HTTP/1.1\r\n", 0), 0u) << request;
     EXPECT_NE (request.find ("\r\nAccept: application/json\r\n"), std::string::npos) << request;
     EXPECT_NE (request.find ("\r\nCache-Control: no-cache\r\n"), std::string::npos) << request;
+
+    const auto occurrences = [&request] (const std::string& text)
+    {
+        std::size_t count = 0;
+        for (auto at = request.find (text); at != std::string::npos; at = request.find (text, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ (occurrences ("\r\nAccept:"), 1u) << "the stream's own Accept line is replaced: " << request;
+    EXPECT_EQ (occurrences ("\r\nCache-Control:"), 1u) << request;
 }
 
 TEST_F (CheckerNetwork, AnswersEndAsSpecified)

@@ -56,6 +56,7 @@ TEST_F (BadgeFixture, FixedProperties)
     EXPECT_EQ (badge.getName(), juce::String ("Update available"));
     EXPECT_EQ (badge.getButtonText(), juce::String ("Update available"));
     EXPECT_EQ (badge.getComponentID(), juce::String ("updateAvailable"));
+    EXPECT_TRUE (badge.getMouseCursor() == juce::MouseCursor::PointingHandCursor);
     EXPECT_FALSE (badge.isVisible());
 }
 

@@ -205,6 +205,29 @@ TEST (ReleaseInfo, DeepNestingFailsWithoutParsing)
     EXPECT_TRUE (korlune::isSafeJsonText ("[\"" + juce::String::repeatedString ("9", 40) + "\"]", 1));
 }
 
+TEST (ReleaseInfo, SingleQuotedStringsAndExponentsCannotSlipPastTheGuard)
+{
+    // The framework's reader takes '...' as a string too: a double quote inside one opens nothing.
+    const juce::String deep = "['\"'," + juce::String::repeatedString ("[", 4000) + juce::String::repeatedString ("]", 4001);
+    EXPECT_FALSE (korlune::isSafeJsonText (deep, 64));
+    EXPECT_FALSE (korlune::isSafeJsonText ("['\"', " + juce::String::repeatedString ("9", 40) + "]", 64));
+    EXPECT_TRUE (korlune::isSafeJsonText ("['[[[[\"\\'']", 1)) << "brackets and quotes inside '...' are text";
+
+    // Exponents are read into 32 bits: nine digits fit, ten may not.
+    EXPECT_TRUE (korlune::isSafeJsonText ("[1e999999999, 2.5E-000000001, 3e+12]", 1));
+    for (const char* number : { "1e9999999999", "1E-2147483649", "1.5e+99999999999", "-0e0000000000" })
+        EXPECT_FALSE (korlune::isSafeJsonText (juce::String ("[") + number + "]", 1)) << number;
+    EXPECT_TRUE (korlune::isSafeJsonText ("[true, false, \"e1234567890\", 12345678901]", 1))
+        << "only digits after an exponent mark are limited";
+
+    const auto base = ReleaseFields().text();
+    const auto withExtra = [&base] (const std::string& extra) { return base.substr (0, base.size() - 1) + "," + extra + "}"; };
+    EXPECT_EQ (parse (withExtra ("\"notes\":'it''s'")).status, Checker::failed) << "not a document the reader takes";
+    EXPECT_EQ (parse (withExtra ("\"notes\":['\"', " + std::string (40, '9') + "]")).status, Checker::failed);
+    EXPECT_EQ (parse (withExtra ("\"size\":1e99999999999")).status, Checker::failed);
+    EXPECT_EQ (parse (withExtra ("\"notes\":['\"[', 1e5]")).status, Checker::updateAvailable);
+}
+
 TEST (DownloadUrl, AllowedOnlyUnderTheSiteDownloads)
 {
     const juce::String prefix = "https://updates.korlune.test/downloads/";
