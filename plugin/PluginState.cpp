@@ -1,8 +1,7 @@
 #include "plugin/OrvexProcessor.h"
 
-#include "platform/Utf8.h"
+#include "platform/SafeXml.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -12,14 +11,8 @@ constexpr const char* stateTag = "BexilOrvex";
 // The framework's binary XML wrapper: a magic number, the text length, then the text.
 constexpr juce::uint32 xmlWrapperMagic = 0x21324356;
 
-// The framework's XML parser recurses once per nested element, so deep text from a project
-// overflows the host thread's stack. Every level takes a '<', and a stored state holds two.
-constexpr std::size_t maximumTagMarks = 256;
-
-// The framework's XML parser assumes well-formed text: only a wrapper whose text is valid
-// UTF-8, nests no deeper than the bound above and declares no document type (its entities can
-// refer to themselves, and the parser then recurses without end) reaches it. Returns false for
-// anything else.
+// The framework's XML parser assumes well-formed, shallow text: only a wrapper whose text passes
+// the system's XML check reaches it. Returns false for anything else.
 bool holdsParsableText (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlWrapperMagic)
@@ -36,11 +29,7 @@ bool holdsParsableText (const void* data, int sizeInBytes)
     const auto* nul = static_cast<const char*> (std::memchr (text, 0, available));
     const auto length = nul != nullptr ? static_cast<std::size_t> (nul - text) : available;
 
-    if (static_cast<std::size_t> (std::count (text, text + length, '<')) > maximumTagMarks
-        || ! korlune::isValidUtf8 (text, length))
-        return false;
-
-    return ! juce::String::fromUTF8 (text, static_cast<int> (length)).containsIgnoreCase ("<!DOCTYPE");
+    return korlune::isSafeXmlText (text, length);
 }
 } // namespace
 

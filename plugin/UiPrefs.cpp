@@ -1,7 +1,7 @@
 #include "plugin/UiPrefs.h"
 
 #include "platform/UserFolders.h"
-#include "platform/Utf8.h"
+#include "platform/SafeXml.h"
 
 namespace orvex
 {
@@ -9,8 +9,8 @@ namespace
 {
     constexpr juce::int64 maxPrefsFileBytes = 1 << 20;
 
-    // The framework's parser assumes well-formed text, so an existing file that is not (or cannot
-    // be read) is treated as empty instead of being handed to it.
+    // The framework's parser assumes well-formed, shallow text, so an existing file that is not
+    // (or cannot be read) is treated as empty instead of being handed to it.
     bool isMalformedFile (const juce::File& file)
     {
         if (! file.existsAsFile())
@@ -20,7 +20,8 @@ namespace
             return true;
 
         juce::MemoryBlock bytes;
-        return ! file.loadFileAsData (bytes) || ! korlune::isValidUtf8 (bytes.getData(), bytes.getSize());
+        return ! file.loadFileAsData (bytes)
+            || ! korlune::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
 
     // One open UI preference file. The framework's own default path on Linux ignores the

@@ -89,7 +89,12 @@ TEST (UiPrefs, WritesKeepTheOtherKeys)
 
 TEST (UiPrefs, MalformedFilesReadAsDefaultsAndAreReplacedWhole)
 {
+    const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<a>", 70000);
+    const auto selfReferring = juce::String (R"(<!DOCTYPE x [<!ENTITY a "x&a;">]><PROPERTIES><VALUE name="theme" val="&a;"/></PROPERTIES>)");
+
     const juce::MemoryBlock cases[] = {
+        juce::MemoryBlock (deep.toRawUTF8(), deep.getNumBytesAsUTF8()),
+        juce::MemoryBlock (selfReferring.toRawUTF8(), selfReferring.getNumBytesAsUTF8()),
         juce::MemoryBlock ("\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x3c\x56\x41\x4c\x55\x45\x20\x6e\x61\x6d\x65\x3d\x22\xc3", 26),
         juce::MemoryBlock ("not xml at all", 14),
         juce::MemoryBlock ("<OTHER><VALUE name=\"theme\" val=\"3\"/></OTHER>", 44),
