@@ -16,8 +16,10 @@ using namespace orvex::test;
 
 struct Folder
 {
+    // A name of its own: test programs run in parallel, and a shared name would let one delete
+    // the other's files.
     juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("orvex-analyse-test", "", false);
+                         .getChildFile ("orvex-analyse-test-" + juce::Uuid().toString());
 
     Folder() { dir.createDirectory(); }
     ~Folder() { dir.deleteRecursively(); }

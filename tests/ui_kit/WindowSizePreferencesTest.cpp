@@ -268,7 +268,7 @@ TEST (WindowSizePreferences, FailedWritesKeepTheOldFileAndStayDirty)
 
     // A folder without write permission. Root ignores permissions, so a root run drops to an
     // unprivileged user for the write.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvex-readonly", "");
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orvex-readonly-" + juce::Uuid().toString());
     ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
     pointPrefsAt (folder);
