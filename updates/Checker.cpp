@@ -135,10 +135,10 @@ Checker::Checker (Settings settingsToUse)
     {
         juce::MemoryBlock bytes;
 
-        if (file.loadFileAsData (bytes) && korlune::isValidUtf8 (bytes.getData(), bytes.getSize())
-            && korlune::isSafeJsonText (bytes.toString(), maximumJsonDepth))
+        if (file.loadFileAsData (bytes) && korlune::isValidUtf8 (bytes.getData(), bytes.getSize()))
         {
-            const auto parsed = juce::JSON::parse (bytes.toString());
+            const auto text = bytes.toString();
+            const auto parsed = korlune::isSafeJsonText (text, maximumJsonDepth) ? juce::JSON::parse (text) : juce::var();
 
             if (parsed.getDynamicObject() != nullptr)
             {

@@ -75,6 +75,20 @@ const ButtonState buttonStates[] = {
     { "disabled on", false, false, true, false },
 };
 
+// One caption per button state across the top of a table, then the row below it.
+void captionButtonStates (Sheet& s, int firstX, int width, int step)
+{
+    int x = firstX;
+
+    for (const auto& st : buttonStates)
+    {
+        s.caption (x, s.y, width, st.label);
+        x += step;
+    }
+
+    s.y += 16;
+}
+
 void drawTextButton (Sheet& s, juce::LookAndFeel& lf, int x, int top, int w, int h, const juce::String& name,
                      const juce::String& id, const juce::String& text, const ButtonState& state, bool hoverOnly = false)
 {
@@ -112,18 +126,12 @@ void drawKitButtons (Sheet& s)
     };
 
     const int rowHeight = 52;
-    int x = 130;
-    for (const auto& st : buttonStates)
-    {
-        s.caption (x, s.y, 100, st.label);
-        x += 140;
-    }
-    s.y += 16;
+    captionButtonStates (s, 130, 100, 140);
 
     for (const auto& style : styles)
     {
         s.caption (16, s.y + style.h / 2 - 7, 110, *style.id == 0 ? "(no id)" : style.id);
-        x = 130;
+        int x = 130;
         for (const auto& st : buttonStates)
         {
             drawTextButton (s, s.kit, x + (100 - style.w) / 2, s.y, style.w, style.h, {}, style.id, style.text, st);
@@ -140,7 +148,7 @@ void drawKitButtons (Sheet& s)
     for (const auto& t : toggles)
     {
         s.caption (16, s.y + 6, 110, *t.id == 0 ? "(pill)" : t.id);
-        x = 130;
+        int x = 130;
         for (const auto& st : toggleStates)
         {
             juce::ToggleButton toggle (t.text);
@@ -158,7 +166,7 @@ void drawKitButtons (Sheet& s)
     }
 
     s.heading ("Kit helpers: number badges, up/down handles, series colours");
-    x = 40;
+    int x = 40;
     const std::pair<bool, bool> badgeStates[] = { { false, false }, { false, true }, { true, false } };
     for (int i = 0; i < 3; ++i)
     {
@@ -199,13 +207,7 @@ void drawPluginIcons (Sheet& s)
         { "detachAll", "", "ALL", 40, 60, false },  { "themeSwitch (id)", "themeSwitch", "", 32, 40, false },
     };
 
-    int x = 170;
-    for (const auto& st : buttonStates)
-    {
-        s.caption (x, s.y, 140, st.label);
-        x += 150;
-    }
-    s.y += 16;
+    captionButtonStates (s, 170, 140, 150);
 
     for (const auto& icon : icons)
     {
@@ -217,7 +219,7 @@ void drawPluginIcons (Sheet& s)
         s.caption (16, s.y + 14, 150, label);
 
         const auto name = juce::String (icon.name).upToFirstOccurrenceOf (" ", false, false);
-        x = 170;
+        int x = 170;
         for (const auto& st : buttonStates)
         {
             drawTextButton (s, s.plugin, x + (140 - icon.smallW) / 2, s.y, icon.smallW, 20, name, icon.id, icon.text, st, icon.hoverOnly);
