@@ -28,7 +28,7 @@ struct SignalAnalyzerProbe
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int framesPerTick = 800;   // 48 kHz at 60 Hz
+constexpr int framesPerTick = 800; // 48 kHz at 60 Hz
 constexpr double twoPi = 6.283185307179586;
 
 // One second of a stereo test signal: two tones and a little noise, different per channel.
@@ -36,7 +36,9 @@ struct TestSignal
 {
     std::vector<float> left, right;
 
-    TestSignal() : left (48000), right (48000)
+    TestSignal()
+        : left (48000),
+          right (48000)
     {
         std::mt19937 random (7);
         std::uniform_real_distribution<float> noise (-0.05f, 0.05f);
@@ -53,7 +55,8 @@ struct TestSignal
     {
         while (frames > 0)
         {
-            const auto count = std::min<std::size_t> ({ 512, static_cast<std::size_t> (frames), left.size() - position });
+            const auto count =
+                std::min<std::size_t> ({ 512, static_cast<std::size_t> (frames), left.size() - position });
             fifo.push (left.data() + position, right.data() + position, static_cast<std::uint32_t> (count));
             position = (position + count) % left.size();
             frames -= static_cast<int> (count);
@@ -117,7 +120,7 @@ void BM_SpectrumAgainstRawFftw (benchmark::State& state)
     std::size_t position = 0;
     const orvex::AnalysisRequest request { true, false, false, false, false, 4.0f };
     testSignal().push (*fifo, position, 8192);
-    analyzer->process (*fifo, 1, 0.001f, request);   // frozen: fills the ring only
+    analyzer->process (*fifo, 1, 0.001f, request); // frozen: fills the ring only
 
     orvex::SignalAnalyzerProbe probe { *analyzer };
     RawFftw raw;
@@ -185,7 +188,10 @@ void BM_Tick60HzStereo48kAllStages8s (benchmark::State& state)
 
 BENCHMARK (BM_SpectrumAgainstRawFftw)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 // A multiple of 60 ticks, so spectrum frames (35 a second) weigh in at their real share.
-BENCHMARK (BM_Tick60HzStereo48kAllStages8s)->UseManualTime()->Iterations (6000)->Repetitions (3)
+BENCHMARK (BM_Tick60HzStereo48kAllStages8s)
+    ->UseManualTime()
+    ->Iterations (6000)
+    ->Repetitions (3)
     ->Unit (benchmark::kMicrosecond);
 
 } // namespace
@@ -206,10 +212,11 @@ int main (int argc, char** argv)
     std::printf ("\n");
 
     if (reporter.hasCounter ("ratio"))
-        std::printf ("computeSpectrum: %.2f us, two raw FFTW r2c transforms of 8192: %.2f us, ratio %.2fx (target <= 3x)\n"
-                     "  of which the framework's two frequency-only transforms: %.2f us, %.2fx raw\n",
-                     reporter.counter ("spectrum_us"), reporter.counter ("rawFftw_us"), reporter.counter ("ratio"),
-                     reporter.counter ("framework_us"), reporter.counter ("frameworkRatio"));
+        std::printf (
+            "computeSpectrum: %.2f us, two raw FFTW r2c transforms of 8192: %.2f us, ratio %.2fx (target <= 3x)\n"
+            "  of which the framework's two frequency-only transforms: %.2f us, %.2fx raw\n",
+            reporter.counter ("spectrum_us"), reporter.counter ("rawFftw_us"), reporter.counter ("ratio"),
+            reporter.counter ("framework_us"), reporter.counter ("frameworkRatio"));
 
     if (tickNanoseconds > 0.0)
         std::printf ("one 60 Hz tick, 48 kHz stereo, all four stages, 8 s history: mean %.4f ms (target <= 0.1 ms)\n",

@@ -33,7 +33,8 @@ void processBlockCapturing (benchmark::State& state)
         benchmark::ClobberMemory();
 
         // The consumer keeps up, so every block is stored.
-        shared.fifo.readIndex.store (shared.fifo.writeIndex.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        shared.fifo.readIndex.store (shared.fifo.writeIndex.load (std::memory_order_relaxed),
+                                     std::memory_order_relaxed);
     }
 }
 
@@ -73,7 +74,9 @@ BENCHMARK (processBlockIdle)->Repetitions (5)->ReportAggregatesOnly (true);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return orvex::bench::runAndReport (argc, argv, {
-        { "processBlock (512 stereo frames, capturing) against memcpy", "processBlockCapturing", "memcpyOfTheSameBytes", 1.5 },
-    });
+    return orvex::bench::runAndReport (argc, argv,
+                                       {
+                                           { "processBlock (512 stereo frames, capturing) against memcpy",
+                                             "processBlockCapturing", "memcpyOfTheSameBytes", 1.5 },
+                                       });
 }

@@ -35,8 +35,7 @@ bool declaresDocumentType (const char* text, std::size_t length) noexcept
 
 bool isSafeXmlText (const char* text, std::size_t length) noexcept
 {
-    return std::count (text, text + length, '<') <= maximumTagMarks
-        && isValidUtf8 (text, length)
+    return std::count (text, text + length, '<') <= maximumTagMarks && isValidUtf8 (text, length)
         && ! declaresDocumentType (text, length);
 }
 } // namespace korlune

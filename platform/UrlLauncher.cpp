@@ -1,19 +1,19 @@
 #include "platform/UrlLauncher.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
- #include <shellapi.h>
+# ifndef NOMINMAX
+#  define NOMINMAX
+# endif
+# include <shellapi.h>
+# include <windows.h>
 #else
- #include <cerrno>
- #include <csignal>
- #include <fcntl.h>
- #include <string>
- #include <sys/types.h>
- #include <sys/wait.h>
- #include <unistd.h>
+# include <cerrno>
+# include <csignal>
+# include <fcntl.h>
+# include <string>
+# include <sys/types.h>
+# include <sys/wait.h>
+# include <unistd.h>
 #endif
 
 namespace korlune::platform

@@ -4,11 +4,11 @@ namespace korlune::platform
 {
 bool isAbsolutePrefsPath (const juce::String& text)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return text.startsWithChar ('\\') || (text.length() >= 2 && text[1] == ':');
-   #else
+#else
     return juce::File::isAbsolutePath (text);
-   #endif
+#endif
 }
 
 juce::File uiPrefsFolder()
@@ -18,7 +18,6 @@ juce::File uiPrefsFolder()
     if (overridden.isNotEmpty() && isAbsolutePrefsPath (overridden))
         return juce::File (overridden);
 
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile (uiPrefsFolderName);
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (uiPrefsFolderName);
 }
 } // namespace korlune::platform

@@ -38,8 +38,7 @@ bool OrvexProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     const auto input = layouts.getMainInputChannelSet();
     const auto output = layouts.getMainOutputChannelSet();
 
-    return input == output
-        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+    return input == output && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
 void OrvexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -46,17 +46,17 @@ static_assert (std::atomic<std::uint32_t>::is_always_lock_free);
 // thread reads it, so every field is a relaxed atomic word.
 struct Preferences
 {
-    RelaxedAtomic<std::int32_t> mode { 0 };               // 0 spectrum, 1 stereo, 2 levels, 3 waveform
-    RelaxedAtomic<std::int32_t> style { 2 };              // 0 line, 1 fill, 2 line and fill
-    RelaxedAtomic<std::int32_t> smoothing { 1 };          // 0 fast, 1 medium, 2 slow
+    RelaxedAtomic<std::int32_t> mode { 0 };      // 0 spectrum, 1 stereo, 2 levels, 3 waveform
+    RelaxedAtomic<std::int32_t> style { 2 };     // 0 line, 1 fill, 2 line and fill
+    RelaxedAtomic<std::int32_t> smoothing { 1 }; // 0 fast, 1 medium, 2 slow
     RelaxedAtomic<bool> frozen { false };
     RelaxedAtomic<bool> expanded { false };
     RelaxedAtomic<std::int32_t> displayedSmoothing { 1 };
     RelaxedAtomic<float> hoverHz { 247.0f };
     RelaxedAtomic<std::int32_t> fps { 60 };
     RelaxedAtomic<bool> pinned { true };
-    RelaxedAtomic<std::int32_t> colourMap { 0 };          // 0..6
-    RelaxedAtomic<std::int32_t> waveformWindow { 2 };     // history of 1 << n seconds, n in 0..3
+    RelaxedAtomic<std::int32_t> colourMap { 0 };      // 0..6
+    RelaxedAtomic<std::int32_t> waveformWindow { 2 }; // history of 1 << n seconds, n in 0..3
 };
 
 // State shared by one processor and its session.

@@ -13,8 +13,12 @@ class RelaxedAtomic
 public:
     static_assert (std::atomic<T>::is_always_lock_free, "must stay lock-free for the audio thread");
 
-    constexpr RelaxedAtomic (T initial = T {}) noexcept : value (initial) {}
-    RelaxedAtomic (const RelaxedAtomic& other) noexcept : value (other.load()) {}
+    constexpr RelaxedAtomic (T initial = T {}) noexcept
+        : value (initial)
+    {}
+    RelaxedAtomic (const RelaxedAtomic& other) noexcept
+        : value (other.load())
+    {}
 
     RelaxedAtomic& operator= (const RelaxedAtomic& other) noexcept
     {

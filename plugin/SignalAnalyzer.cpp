@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
- #include <emmintrin.h>
+#if defined(__SSE2__) || defined(_M_X64)
+# include <emmintrin.h>
 #endif
 
 namespace orvex
@@ -202,8 +202,7 @@ const AnalysisSnapshot& SignalAnalyzer::process (StereoFifo& fifo, std::int32_t 
     }
 
     // Waveform: only for new frames or a new history length, and never while frozen.
-    if (request.waveform && request.running
-        && (waveformDirty || snapshot.waveSeconds != request.historySeconds))
+    if (request.waveform && request.running && (waveformDirty || snapshot.waveSeconds != request.historySeconds))
     {
         buildWaveform (snapshot, sampleRate, request.historySeconds);
         waveformDirty = false;
@@ -337,7 +336,8 @@ void SignalAnalyzer::feedWaveform (const float* left, const float* right, std::i
         // The pending range starts at 0, so every column spans 0.
         mn = std::min (std::min (r, l), mn);
         mx = std::max (std::max (r, l), mx);
-        sum += (static_cast<double> (l) * static_cast<double> (l) + static_cast<double> (r) * static_cast<double> (r)) * 0.5;
+        sum += (static_cast<double> (l) * static_cast<double> (l) + static_cast<double> (r) * static_cast<double> (r))
+            * 0.5;
         pending += 1;
 
         if (pending >= samplesPerColumn)
@@ -364,7 +364,7 @@ void SignalAnalyzer::feedWaveform (const float* left, const float* right, std::i
 //==============================================================================
 void SignalAnalyzer::prepareBands (double rate) noexcept
 {
-    const double bw = rate * 0.0001220703125;   // bin width: rate / 8192
+    const double bw = rate * 0.0001220703125; // bin width: rate / 8192
     std::int32_t highest = 1;
 
     for (int i = 0; i < numBands; ++i)
@@ -401,7 +401,8 @@ void SignalAnalyzer::prepareBands (double rate) noexcept
     bandRate = rate;
 }
 
-bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::int32_t smoothing, float elapsed) noexcept
+bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::int32_t smoothing,
+                                      float elapsed) noexcept
 {
     if (ringFill < fftSize)
         return false;
@@ -434,7 +435,7 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
     alignas (16) float mag[numBins + 4];
     int k = 0;
 
-   #if defined (__SSE2__) || defined (_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
     // Four bins at a time; the same single-precision operations in the same order.
     const __m128 scales = _mm_set1_ps (scale);
     const __m128 half = _mm_set1_ps (0.5f);
@@ -446,7 +447,7 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
         const __m128 sum = _mm_add_ps (_mm_mul_ps (l, l), _mm_mul_ps (r, r));
         _mm_store_ps (mag + k, _mm_sqrt_ps (_mm_mul_ps (sum, half)));
     }
-   #endif
+#endif
 
     for (; k < binsUsed; ++k)
     {
@@ -474,7 +475,8 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
     }
 }
 
-void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, std::int32_t smoothing, float elapsed) noexcept
+void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, std::int32_t smoothing,
+                                      float elapsed) noexcept
 {
     const auto s = std::clamp (smoothing, 0, 2);
     const float attackCoef = std::exp (-elapsed / attackSeconds[s]);
@@ -500,8 +502,8 @@ void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, s
 
 //==============================================================================
 template <int group>
-void SignalAnalyzer::gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first,
-                                  std::int32_t from, std::int32_t to) const noexcept
+void SignalAnalyzer::gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first, std::int32_t from,
+                                  std::int32_t to) const noexcept
 {
     const double columnWeight = static_cast<double> (samplesPerColumn);
 
@@ -540,12 +542,13 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
     // The present moment, with the fraction of the column being filled (in floating point:
     // an integer quotient would make the view jump a whole column at a time).
     const double endPos = (static_cast<double> (pendingCount) / static_cast<double> (samplesPerColumn)
-                           + static_cast<double> (completedColumns)) / static_cast<double> (group);
+                           + static_cast<double> (completedColumns))
+        / static_cast<double> (group);
 
     const auto first = static_cast<std::int64_t> (std::floor (endPos - groupsInView));
-    const auto count = static_cast<std::int32_t> (std::clamp (static_cast<std::int64_t> (std::ceil (endPos)) - first,
-                                                              std::int64_t { 1 },
-                                                              std::int64_t { AnalysisSnapshot::maxWaveColumns }));
+    const auto count =
+        static_cast<std::int32_t> (std::clamp (static_cast<std::int64_t> (std::ceil (endPos)) - first,
+                                               std::int64_t { 1 }, std::int64_t { AnalysisSnapshot::maxWaveColumns }));
     const std::int64_t oldest = completedColumns - columnFill;
 
     std::fill (out.waveMin, out.waveMin + AnalysisSnapshot::maxWaveColumns, 0.0f);
@@ -559,10 +562,10 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
     // Output columns whose stored columns are all in the ring, none pending: the bulk of the
     // history. A group never straddles the ring's end (both are powers of two and groups start
     // at multiples of their size), so these read contiguous slots.
-    const auto wholeFrom = static_cast<std::int32_t> (std::clamp ((oldest + group - 1) / group - first,
-                                                                  std::int64_t { 0 }, std::int64_t { count }));
-    const auto wholeTo = static_cast<std::int32_t> (std::clamp (completedColumns / group - first,
-                                                                std::int64_t { wholeFrom }, std::int64_t { count }));
+    const auto wholeFrom = static_cast<std::int32_t> (
+        std::clamp ((oldest + group - 1) / group - first, std::int64_t { 0 }, std::int64_t { count }));
+    const auto wholeTo = static_cast<std::int32_t> (
+        std::clamp (completedColumns / group - first, std::int64_t { wholeFrom }, std::int64_t { count }));
 
     const auto gatherPartly = [&] (std::int32_t k)
     {
@@ -601,11 +604,21 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
 
     switch (group)
     {
-        case 1:  gatherWhole<1> (out, sums, first, wholeFrom, wholeTo); break;
-        case 2:  gatherWhole<2> (out, sums, first, wholeFrom, wholeTo); break;
-        case 4:  gatherWhole<4> (out, sums, first, wholeFrom, wholeTo); break;
-        case 8:  gatherWhole<8> (out, sums, first, wholeFrom, wholeTo); break;
-        default: gatherWhole<16> (out, sums, first, wholeFrom, wholeTo); break;
+        case 1:
+            gatherWhole<1> (out, sums, first, wholeFrom, wholeTo);
+            break;
+        case 2:
+            gatherWhole<2> (out, sums, first, wholeFrom, wholeTo);
+            break;
+        case 4:
+            gatherWhole<4> (out, sums, first, wholeFrom, wholeTo);
+            break;
+        case 8:
+            gatherWhole<8> (out, sums, first, wholeFrom, wholeTo);
+            break;
+        default:
+            gatherWhole<16> (out, sums, first, wholeFrom, wholeTo);
+            break;
     }
 
     for (std::int32_t k = wholeTo; k < count; ++k)
@@ -614,7 +627,7 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
     // The roots in a second pass, where they do not wait on one another.
     std::int32_t k = 0;
 
-   #if defined (__SSE2__) || defined (_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
     const __m128d divisors = _mm_set1_pd (divisor);
 
     for (; k + 2 <= count; k += 2)
@@ -622,7 +635,7 @@ void SignalAnalyzer::buildWaveform (AnalysisSnapshot& out, double rate, float se
         const __m128 rms = _mm_cvtpd_ps (_mm_sqrt_pd (_mm_div_pd (_mm_load_pd (sums + k), divisors)));
         _mm_storel_pi (reinterpret_cast<__m64*> (out.waveRms + k), rms);
     }
-   #endif
+#endif
 
     for (; k < count; ++k)
         out.waveRms[k] = static_cast<float> (std::sqrt (sums[k] / divisor));
@@ -644,9 +657,8 @@ void SignalAnalyzer::updateStereo (AnalysisSnapshot& out, std::int32_t n, float 
     const auto rawCorrelation = static_cast<float> (root > 1.0e-12 ? sumLR / root : 0.0);
 
     const double total = sumLL + sumRR;
-    const auto rawWidth = static_cast<float> (total > 1.0e-12
-                                                  ? 100.0 * std::sqrt (std::max (0.0, (total - 2.0 * sumLR) / (2.0 * total)))
-                                                  : 0.0);
+    const auto rawWidth = static_cast<float> (
+        total > 1.0e-12 ? 100.0 * std::sqrt (std::max (0.0, (total - 2.0 * sumLR) / (2.0 * total))) : 0.0);
 
     const float k = 1.0f - std::exp (dt / -0.12f);
     out.correlation += (rawCorrelation - out.correlation) * k;
@@ -670,7 +682,7 @@ void SignalAnalyzer::updateStereo (AnalysisSnapshot& out, std::int32_t n, float 
 void SignalAnalyzer::updateLevels (AnalysisSnapshot& out, std::int32_t n, double rate, float dt, bool stale) noexcept
 {
     const float t = n > 0 ? static_cast<float> (n / rate) : (stale ? dt : 0.0f);
-    const double k = 1.0 - std::exp (-4.0 * static_cast<double> (t));   // 0.25 s of audio
+    const double k = 1.0 - std::exp (-4.0 * static_cast<double> (t)); // 0.25 s of audio
 
     for (int c = 0; c < 2; ++c)
     {

@@ -18,7 +18,7 @@ class SignalAnalyzer
 public:
     static constexpr int fftOrder = 13;
     static constexpr int fftSize = 1 << fftOrder;
-    static constexpr int numBins = fftSize / 2;   // highest bin index of the one-sided spectrum
+    static constexpr int numBins = fftSize / 2; // highest bin index of the one-sided spectrum
     static constexpr int numBands = AnalysisSnapshot::numBands;
     static constexpr int historyRows = 8;
     static constexpr int pointCapacity = AnalysisSnapshot::maxStereoPoints;
@@ -52,7 +52,8 @@ private:
 
     void buildWaveform (AnalysisSnapshot& out, double rate, float seconds) noexcept;
     template <int group>
-    void gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first, std::int32_t from, std::int32_t to) const noexcept;
+    void gatherWhole (AnalysisSnapshot& out, double* sums, std::int64_t first, std::int32_t from,
+                      std::int32_t to) const noexcept;
     void updateStereo (AnalysisSnapshot& out, std::int32_t n, float dt, bool stale) noexcept;
     void updateLevels (AnalysisSnapshot& out, std::int32_t n, double rate, float dt, bool stale) noexcept;
 
@@ -67,9 +68,9 @@ private:
     {
         std::int32_t first = 1;
         std::int32_t last = 1;
-        std::int32_t bin = 1;      // lower bin of the interpolation
-        float frac = 0.0f;         // weight of the upper bin; may lie outside 0..1 near the limits
-        bool interpolate = false;  // narrower than 1.2 bins
+        std::int32_t bin = 1;     // lower bin of the interpolation
+        float frac = 0.0f;        // weight of the upper bin; may lie outside 0..1 near the limits
+        bool interpolate = false; // narrower than 1.2 bins
     };
 
     // Spectrum stage
@@ -86,8 +87,8 @@ private:
     std::int32_t ringFill = 0;
     std::int32_t historySlot = 0;
     BandBins bandBins[numBands] {};
-    double bandRate = 0.0;        // the rate bandBins were worked out for
-    std::int32_t binsUsed = 1;    // magnitudes needed: bins 0..binsUsed-1
+    double bandRate = 0.0;     // the rate bandBins were worked out for
+    std::int32_t binsUsed = 1; // magnitudes needed: bins 0..binsUsed-1
 
     // Stereo stage
     double sumLL = 0.0;
@@ -97,7 +98,7 @@ private:
     float pointsRight[pointCapacity] {};
     std::int32_t pointsWrite = 0;
     std::int32_t pointsCount = 0;
-    std::int32_t pairCounter = 0;  // parity only (0 or 1): a running count would overflow
+    std::int32_t pairCounter = 0; // parity only (0 or 1): a running count would overflow
 
     // Level stage
     double meanSquare[2] {};

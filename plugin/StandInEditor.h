@@ -8,7 +8,8 @@ namespace orvex
 class StandInEditor : public juce::AudioProcessorEditor
 {
 public:
-    explicit StandInEditor (juce::AudioProcessor& owner) : AudioProcessorEditor (owner)
+    explicit StandInEditor (juce::AudioProcessor& owner)
+        : AudioProcessorEditor (owner)
     {
         setSize (480, 300);
     }

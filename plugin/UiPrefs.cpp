@@ -1,65 +1,65 @@
 #include "plugin/UiPrefs.h"
 
-#include "platform/UserFolders.h"
 #include "platform/SafeXml.h"
+#include "platform/UserFolders.h"
 
 namespace orvex
 {
 namespace
 {
-    constexpr juce::int64 maxPrefsFileBytes = 1 << 20;
+constexpr juce::int64 maxPrefsFileBytes = 1 << 20;
 
-    // The framework's parser assumes well-formed, shallow text, so an existing file that is not
-    // (or cannot be read) is treated as empty instead of being handed to it.
-    bool isMalformedFile (const juce::File& file)
+// The framework's parser assumes well-formed, shallow text, so an existing file that is not
+// (or cannot be read) is treated as empty instead of being handed to it.
+bool isMalformedFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    if (file.getSize() > maxPrefsFileBytes)
+        return true;
+
+    juce::MemoryBlock bytes;
+    return ! file.loadFileAsData (bytes)
+        || ! korlune::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+// One open UI preference file. The framework's own default path on Linux ignores the
+// application-data folder, so the file is always opened at the path the system names.
+// A malformed file reads as empty; a write then builds a fresh file beside it and moves it
+// into place only once it is complete, so a failed write leaves the old file as it was.
+class UiPrefsFile
+{
+public:
+    explicit UiPrefsFile (const juce::String& name)
+        : target (uiPrefsFile (name)),
+          replacing (isMalformedFile (target))
     {
-        if (! file.existsAsFile())
-            return false;
+        auto source = target;
 
-        if (file.getSize() > maxPrefsFileBytes)
-            return true;
+        if (replacing)
+        {
+            source = target.getSiblingFile (target.getFileName() + ".new");
+            source.deleteFile();
+        }
 
-        juce::MemoryBlock bytes;
-        return ! file.loadFileAsData (bytes)
-            || ! korlune::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        props = std::make_unique<juce::PropertiesFile> (source, makeUiPrefsOptions (name));
     }
 
-    // One open UI preference file. The framework's own default path on Linux ignores the
-    // application-data folder, so the file is always opened at the path the system names.
-    // A malformed file reads as empty; a write then builds a fresh file beside it and moves it
-    // into place only once it is complete, so a failed write leaves the old file as it was.
-    class UiPrefsFile
+    juce::PropertiesFile* operator->() const { return props.get(); }
+
+    void save()
     {
-    public:
-        explicit UiPrefsFile (const juce::String& name)
-            : target (uiPrefsFile (name)),
-              replacing (isMalformedFile (target))
-        {
-            auto source = target;
+        // A failed save is not reported: the next write tries again.
+        if (props->saveIfNeeded() && replacing)
+            props->getFile().moveFileTo (target);
+    }
 
-            if (replacing)
-            {
-                source = target.getSiblingFile (target.getFileName() + ".new");
-                source.deleteFile();
-            }
-
-            props = std::make_unique<juce::PropertiesFile> (source, makeUiPrefsOptions (name));
-        }
-
-        juce::PropertiesFile* operator->() const { return props.get(); }
-
-        void save()
-        {
-            // A failed save is not reported: the next write tries again.
-            if (props->saveIfNeeded() && replacing)
-                props->getFile().moveFileTo (target);
-        }
-
-    private:
-        juce::File target;
-        bool replacing;
-        std::unique_ptr<juce::PropertiesFile> props;
-    };
+private:
+    juce::File target;
+    bool replacing;
+    std::unique_ptr<juce::PropertiesFile> props;
+};
 } // namespace
 
 juce::PropertiesFile::Options makeUiPrefsOptions (const juce::String& name)

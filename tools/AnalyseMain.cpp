@@ -20,7 +20,7 @@
 namespace
 {
 constexpr int exitBadInput = 2;
-constexpr int blockSize = 512;   // the most the host hands over at once here
+constexpr int blockSize = 512; // the most the host hands over at once here
 
 struct Options
 {
@@ -49,11 +49,16 @@ bool parseStages (const std::string& text, orvex::AnalysisRequest& request)
         const auto comma = text.find (',', start);
         const auto name = text.substr (start, comma == std::string::npos ? std::string::npos : comma - start);
 
-        if (name == "spectrum")       request.spectrum = true;
-        else if (name == "stereo")    request.stereo = true;
-        else if (name == "levels")    request.levels = true;
-        else if (name == "waveform")  request.waveform = true;
-        else                          return false;
+        if (name == "spectrum")
+            request.spectrum = true;
+        else if (name == "stereo")
+            request.stereo = true;
+        else if (name == "levels")
+            request.levels = true;
+        else if (name == "waveform")
+            request.waveform = true;
+        else
+            return false;
 
         if (comma == std::string::npos)
             break;
@@ -104,8 +109,8 @@ Options parseOptions (int argc, char** argv)
             continue;
         }
 
-        const bool takesValue = arg == "--smoothing" || arg == "--history" || arg == "--stages"
-                             || arg == "--tick-hz" || arg == "--every";
+        const bool takesValue =
+            arg == "--smoothing" || arg == "--history" || arg == "--stages" || arg == "--tick-hz" || arg == "--every";
 
         if (takesValue)
         {
@@ -118,12 +123,14 @@ Options parseOptions (int argc, char** argv)
             if (arg == "--smoothing")
             {
                 ok = value == "0" || value == "1" || value == "2";
-                if (ok) options.smoothing = value[0] - '0';
+                if (ok)
+                    options.smoothing = value[0] - '0';
             }
             else if (arg == "--history")
             {
                 ok = value == "1" || value == "2" || value == "4" || value == "8";
-                if (ok) options.historySeconds = static_cast<float> (value[0] - '0');
+                if (ok)
+                    options.historySeconds = static_cast<float> (value[0] - '0');
             }
             else if (arg == "--stages")
             {
@@ -168,7 +175,11 @@ class JsonLine
 public:
     JsonLine() { text.reserve (1 << 16); }
 
-    void begin() { text.assign (1, '{'); first = true; }
+    void begin()
+    {
+        text.assign (1, '{');
+        first = true;
+    }
     void end() { text += "}\n"; }
     const std::string& str() const { return text; }
 
@@ -236,34 +247,59 @@ void writeSnapshot (JsonLine& line, long long tick, double time, std::uint32_t f
             argMax = i;
 
     line.begin();
-    line.key ("tick");           line.integer (tick);
-    line.key ("time");           line.number (time);
-    line.key ("framesIn");       line.integer (framesIn);
-    line.key ("peakDb");         line.floats (s.peakDb, 2);
-    line.key ("rmsDb");          line.floats (s.rmsDb, 2);
-    line.key ("correlation");    line.number (s.correlation);
-    line.key ("stereoWidth");    line.number (s.stereoWidth);
-    line.key ("clip");           line.boolean (s.clip);
-    line.key ("stereoPoints");   line.integer (s.stereoPoints);
-    line.key ("waveIdentity");   line.integer (s.waveIdentity);
-    line.key ("waveColumns");    line.integer (s.waveColumns);
-    line.key ("waveStart");      line.integer (s.waveStart);
-    line.key ("waveEnd");        line.number (s.waveEnd);
-    line.key ("waveSpan");       line.number (s.waveSpan);
-    line.key ("waveSeconds");    line.number (s.waveSeconds);
-    line.key ("sampleRate");     line.number (s.sampleRate);
-    line.key ("spectrumMax");    line.number (s.spectrum[argMax]);
-    line.key ("spectrumArgMax"); line.integer (argMax);
+    line.key ("tick");
+    line.integer (tick);
+    line.key ("time");
+    line.number (time);
+    line.key ("framesIn");
+    line.integer (framesIn);
+    line.key ("peakDb");
+    line.floats (s.peakDb, 2);
+    line.key ("rmsDb");
+    line.floats (s.rmsDb, 2);
+    line.key ("correlation");
+    line.number (s.correlation);
+    line.key ("stereoWidth");
+    line.number (s.stereoWidth);
+    line.key ("clip");
+    line.boolean (s.clip);
+    line.key ("stereoPoints");
+    line.integer (s.stereoPoints);
+    line.key ("waveIdentity");
+    line.integer (s.waveIdentity);
+    line.key ("waveColumns");
+    line.integer (s.waveColumns);
+    line.key ("waveStart");
+    line.integer (s.waveStart);
+    line.key ("waveEnd");
+    line.number (s.waveEnd);
+    line.key ("waveSpan");
+    line.number (s.waveSpan);
+    line.key ("waveSeconds");
+    line.number (s.waveSeconds);
+    line.key ("sampleRate");
+    line.number (s.sampleRate);
+    line.key ("spectrumMax");
+    line.number (s.spectrum[argMax]);
+    line.key ("spectrumArgMax");
+    line.integer (argMax);
 
     if (arrays)
     {
-        line.key ("spectrum");        line.floats (s.spectrum, orvex::AnalysisSnapshot::numBands);
-        line.key ("spectrumDelayed"); line.floats (s.spectrumDelayed, orvex::AnalysisSnapshot::numBands);
-        line.key ("waveMin");         line.floats (s.waveMin, s.waveColumns);
-        line.key ("waveMax");         line.floats (s.waveMax, s.waveColumns);
-        line.key ("waveRms");         line.floats (s.waveRms, s.waveColumns);
-        line.key ("stereoLeft");      line.floats (s.stereoLeft, s.stereoPoints);
-        line.key ("stereoRight");     line.floats (s.stereoRight, s.stereoPoints);
+        line.key ("spectrum");
+        line.floats (s.spectrum, orvex::AnalysisSnapshot::numBands);
+        line.key ("spectrumDelayed");
+        line.floats (s.spectrumDelayed, orvex::AnalysisSnapshot::numBands);
+        line.key ("waveMin");
+        line.floats (s.waveMin, s.waveColumns);
+        line.key ("waveMax");
+        line.floats (s.waveMax, s.waveColumns);
+        line.key ("waveRms");
+        line.floats (s.waveRms, s.waveColumns);
+        line.key ("stereoLeft");
+        line.floats (s.stereoLeft, s.stereoPoints);
+        line.key ("stereoRight");
+        line.floats (s.stereoRight, s.stereoPoints);
     }
 
     line.end();
@@ -324,7 +360,7 @@ int main (int argc, char** argv)
     {
         // Frames due by the end of this tick, counted from the start so no rounding drifts.
         const auto due = static_cast<juce::int64> (std::floor (static_cast<double> (tick) * rate / options.tickHz))
-                       - static_cast<juce::int64> (std::floor (static_cast<double> (tick - 1) * rate / options.tickHz));
+            - static_cast<juce::int64> (std::floor (static_cast<double> (tick - 1) * rate / options.tickHz));
         auto remaining = std::min (due, totalFrames - position);
         std::uint32_t framesIn = 0;
 

@@ -11,11 +11,11 @@ namespace korluneui
 // The framework's default typeface at `height` with juce::Font style flags (plain, bold, ...).
 inline juce::Font makeFont (float height, int styleFlags = juce::Font::plain)
 {
-   #if JUCE_MAJOR_VERSION >= 8
+#if JUCE_MAJOR_VERSION >= 8
     return juce::Font (juce::FontOptions (height, styleFlags));
-   #else
+#else
     return juce::Font (height, styleFlags);
-   #endif
+#endif
 }
 
 inline juce::Font makeBoldFont (float height)
@@ -27,11 +27,11 @@ inline juce::Font makeBoldFont (float height)
 // only from the chosen typeface, so there the font comes back unchanged.
 inline juce::Font withFallback (juce::Font font, bool enabled)
 {
-   #if JUCE_MAJOR_VERSION >= 8
+#if JUCE_MAJOR_VERSION >= 8
     font.setFallbackEnabled (enabled);
-   #else
+#else
     juce::ignoreUnused (enabled);
-   #endif
+#endif
     return font;
 }
 } // namespace korluneui

@@ -148,8 +148,8 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         for (int i = 0; i < 8; ++i)
         {
             const auto phi = static_cast<float> (i) * 2.0f * pi / 8.0f;
-            g.drawLine (cx + std::cos (phi) * e, cy + std::sin (phi) * e,
-                        cx + std::cos (phi) * (e + 2.0f), cy + std::sin (phi) * (e + 2.0f), 1.3f);
+            g.drawLine (cx + std::cos (phi) * e, cy + std::sin (phi) * e, cx + std::cos (phi) * (e + 2.0f),
+                        cy + std::sin (phi) * (e + 2.0f), 1.3f);
         }
         g.drawEllipse (cx - e, cy - e, 2.0f * e, 2.0f * e, 1.0f);
         g.drawEllipse (cx - 2.0f, cy - 2.0f, 4.0f, 4.0f, 1.0f);
@@ -171,8 +171,8 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         for (int i = 0; i < 3; ++i)
         {
             const auto phi = static_cast<float> (i) * pi / 3.0f;
-            g.drawLine (gx - std::cos (phi) * e, cy - std::sin (phi) * e,
-                        gx + std::cos (phi) * e, cy + std::sin (phi) * e, 1.1f);
+            g.drawLine (gx - std::cos (phi) * e, cy - std::sin (phi) * e, gx + std::cos (phi) * e,
+                        cy + std::sin (phi) * e, 1.1f);
         }
 
         if (large)

@@ -14,34 +14,33 @@ struct ThemeColours
     std::uint32_t window, panel, raised, highlight, outline, text, dimText, accent, accentLight, strongText;
 };
 
-constexpr std::array<ThemeColours, 4> themeTable {{
+constexpr std::array<ThemeColours, 4> themeTable { {
     // 0 "White"
-    { 0xfff1f3f6, 0xfffafbfc, 0xfff4f6f9, 0xffffffff, 0xffadb9c9,
-      0xff11213e, 0xff54647b, 0xff0064ff, 0xff399ae8, 0xff263b59 },
+    { 0xfff1f3f6, 0xfffafbfc, 0xfff4f6f9, 0xffffffff, 0xffadb9c9, 0xff11213e, 0xff54647b, 0xff0064ff, 0xff399ae8,
+      0xff263b59 },
     // 1 "Light gray"
-    { 0xffcbd2da, 0xffd6dce3, 0xffe2e7ed, 0xfff1f4f8, 0xff94a2b3,
-      0xff11213e, 0xff54647b, 0xff0064ff, 0xff399ae8, 0xff263b59 },
+    { 0xffcbd2da, 0xffd6dce3, 0xffe2e7ed, 0xfff1f4f8, 0xff94a2b3, 0xff11213e, 0xff54647b, 0xff0064ff, 0xff399ae8,
+      0xff263b59 },
     // 2 "Dark gray"
-    { 0xff25282d, 0xff2e3238, 0xff353a42, 0xff454b55, 0xff596371,
-      0xffe9eef8, 0xffaab5c6, 0xff1678ff, 0xff91bcff, 0xffd5e2ff },
+    { 0xff25282d, 0xff2e3238, 0xff353a42, 0xff454b55, 0xff596371, 0xffe9eef8, 0xffaab5c6, 0xff1678ff, 0xff91bcff,
+      0xffd5e2ff },
     // 3 "Graphite"
-    { 0xff17191d, 0xff202329, 0xff292e36, 0xff373e49, 0xff4e5969,
-      0xffedf2fa, 0xffadb9cb, 0xff2582ff, 0xffa6caff, 0xffdfebff },
-}};
+    { 0xff17191d, 0xff202329, 0xff292e36, 0xff373e49, 0xff4e5969, 0xffedf2fa, 0xffadb9cb, 0xff2582ff, 0xffa6caff,
+      0xffdfebff },
+} };
 
 // Stops at x = 0, 0.25, 0.5, 0.75, 1 of maps 0..5; map 6 is a two-grey ramp.
-constexpr std::array<std::array<std::uint32_t, 5>, 6> colourMapStops {{
-    {{ 0xff124eae, 0xff1972ed, 0xff3799ff, 0xff82c5ff, 0xffd6efff }},
-    {{ 0xff135888, 0xff197caa, 0xff25bcc7, 0xff90e5e5, 0xffddfcff }},
-    {{ 0xff973b41, 0xffc44d32, 0xffef873b, 0xffffbc64, 0xffffe8a8 }},
-    {{ 0xff146b54, 0xff198866, 0xff30c591, 0xff83e8b8, 0xffd4ffdf }},
-    {{ 0xff633e9b, 0xff8456c0, 0xffad77e8, 0xffd1a3f7, 0xfff0d6ff }},
-    {{ 0xff3870c9, 0xff37bac8, 0xff81ce83, 0xffe6c750, 0xffee7763 }},
-}};
+constexpr std::array<std::array<std::uint32_t, 5>, 6> colourMapStops { {
+    { { 0xff124eae, 0xff1972ed, 0xff3799ff, 0xff82c5ff, 0xffd6efff } },
+    { { 0xff135888, 0xff197caa, 0xff25bcc7, 0xff90e5e5, 0xffddfcff } },
+    { { 0xff973b41, 0xffc44d32, 0xffef873b, 0xffffbc64, 0xffffe8a8 } },
+    { { 0xff146b54, 0xff198866, 0xff30c591, 0xff83e8b8, 0xffd4ffdf } },
+    { { 0xff633e9b, 0xff8456c0, 0xffad77e8, 0xffd1a3f7, 0xfff0d6ff } },
+    { { 0xff3870c9, 0xff37bac8, 0xff81ce83, 0xffe6c750, 0xffee7763 } },
+} };
 
-constexpr std::array<const char*, 7> colourMapNames {
-    "KORLUNE Blue", "Ice", "Heat", "Mint", "Violet", "Spectral", "Monochrome"
-};
+constexpr std::array<const char*, 7> colourMapNames { "KORLUNE Blue", "Ice",      "Heat",      "Mint",
+                                                      "Violet",       "Spectral", "Monochrome" };
 
 constexpr int clampIndex (int value, int highest) noexcept
 {
@@ -52,10 +51,14 @@ const ThemeColours& coloursOfTheme (int index) noexcept
 {
     switch (index)
     {
-        case 0: return themeTable[0];
-        case 2: return themeTable[2];
-        case 3: return themeTable[3];
-        default: return themeTable[1];
+        case 0:
+            return themeTable[0];
+        case 2:
+            return themeTable[2];
+        case 3:
+            return themeTable[3];
+        default:
+            return themeTable[1];
     }
 }
 } // namespace
@@ -81,16 +84,16 @@ void Theme::setTheme (int index)
     themeIndex = index;
 
     const auto& c = coloursOfTheme (index);
-    windowColour      = juce::Colour (c.window);
-    panelColour       = juce::Colour (c.panel);
-    raisedColour      = juce::Colour (c.raised);
-    highlightColour   = juce::Colour (c.highlight);
-    outlineColour     = juce::Colour (c.outline);
-    textColour        = juce::Colour (c.text);
-    dimTextColour     = juce::Colour (c.dimText);
-    accentColour      = juce::Colour (c.accent);
+    windowColour = juce::Colour (c.window);
+    panelColour = juce::Colour (c.panel);
+    raisedColour = juce::Colour (c.raised);
+    highlightColour = juce::Colour (c.highlight);
+    outlineColour = juce::Colour (c.outline);
+    textColour = juce::Colour (c.text);
+    dimTextColour = juce::Colour (c.dimText);
+    accentColour = juce::Colour (c.accent);
     accentLightColour = juce::Colour (c.accentLight);
-    strongTextColour  = juce::Colour (c.strongText);
+    strongTextColour = juce::Colour (c.strongText);
 
     if (colourMap != 0)
     {
@@ -121,7 +124,7 @@ juce::Colour Theme::colourMapColour (float x) const noexcept
     if (colourMap == 6)
     {
         const auto from = juce::Colour (isDark() ? 0xff767f8cu : 0xff8392a4u);
-        const auto to   = juce::Colour (isDark() ? 0xfff3f6fau : 0xff253d59u);
+        const auto to = juce::Colour (isDark() ? 0xfff3f6fau : 0xff253d59u);
         return from.interpolatedWith (to, x);
     }
 
@@ -180,8 +183,8 @@ void Theme::renderGradientImage()
         return;
 
     juce::Graphics g (gradientImage);
-    g.setGradientFill (juce::ColourGradient (panelColour.brighter (0.025f), 0.0f, 0.0f,
-                                             panelColour.darker (0.025f), 0.0f, 200.0f, false));
+    g.setGradientFill (juce::ColourGradient (panelColour.brighter (0.025f), 0.0f, 0.0f, panelColour.darker (0.025f),
+                                             0.0f, 200.0f, false));
     g.fillAll();
 }
 
@@ -197,13 +200,11 @@ Theme& Theme::forComponent (const juce::Component& component)
 void Theme::paintPanelBackground (juce::Graphics& g, juce::Rectangle<float> bounds) const
 {
     g.setGradientFill (juce::ColourGradient (panelColour.brighter (0.025f), bounds.getX(), bounds.getY(),
-                                             panelColour.darker (0.025f), bounds.getX(), bounds.getBottom(),
-                                             false));
+                                             panelColour.darker (0.025f), bounds.getX(), bounds.getBottom(), false));
     g.fillRoundedRectangle (bounds, 4.0f);
 
     g.setColour (outlineColour.withAlpha (0.34f));
-    g.drawRoundedRectangle ({ bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-                              juce::jmax (0.0f, bounds.getWidth() - 1.0f),
+    g.drawRoundedRectangle ({ bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                               juce::jmax (0.0f, bounds.getHeight() - 1.0f) },
                             4.0f, 0.75f);
 }
@@ -235,7 +236,7 @@ juce::Font Theme::getLabelFont (juce::Label& label)
 
 juce::Colour Theme::seriesColour (int index) const noexcept
 {
-    static constexpr std::array<std::uint32_t, 4> dark  { 0xff8499ff, 0xff2cbbef, 0xffe2e8f0, 0xff8fa5be };
+    static constexpr std::array<std::uint32_t, 4> dark { 0xff8499ff, 0xff2cbbef, 0xffe2e8f0, 0xff8fa5be };
     static constexpr std::array<std::uint32_t, 4> light { 0xff1536a6, 0xff008aa8, 0xff18202b, 0xff52687f };
 
     index = clampIndex (index, 4);
@@ -248,7 +249,8 @@ juce::Colour Theme::seriesColour (int index) const noexcept
 
 juce::Colour Theme::defaultSeriesColour (int index) noexcept
 {
-    static constexpr std::array<std::uint32_t, 5> colours { 0xff0064ff, 0xff1536a6, 0xff008aa8, 0xff18202b, 0xff52687f };
+    static constexpr std::array<std::uint32_t, 5> colours { 0xff0064ff, 0xff1536a6, 0xff008aa8, 0xff18202b,
+                                                            0xff52687f };
     return juce::Colour (colours[static_cast<std::size_t> (clampIndex (index, 4))]);
 }
 

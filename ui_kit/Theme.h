@@ -19,11 +19,11 @@ public:
     Theme();
     ~Theme() override;
 
-    juce::Colour windowColour, panelColour, raisedColour, highlightColour, outlineColour,
-                 textColour, dimTextColour, accentColour, accentLightColour, strongTextColour;
+    juce::Colour windowColour, panelColour, raisedColour, highlightColour, outlineColour, textColour, dimTextColour,
+        accentColour, accentLightColour, strongTextColour;
     float uiScale = 1.0f;
-    int themeIndex = 1;  // as last given to setTheme, not clamped
-    int colourMap = 0;   // always 0..6
+    int themeIndex = 1; // as last given to setTheme, not clamped
+    int colourMap = 0;  // always 0..6
     juce::Image gradientImage;
 
     // Installs theme `index`: 3 Graphite, 2 Dark gray, 0 White, anything else Light gray.
@@ -46,8 +46,8 @@ public:
 
     // Kit helpers beside the widget drawing.
     void paintPanel (juce::Graphics& g, juce::Rectangle<float> bounds) const { paintPanelBackground (g, bounds); }
-    void drawNumberBadge (juce::Graphics&, juce::Point<float> centre, juce::Colour colour, int number,
-                          bool selected, bool hovered) const;
+    void drawNumberBadge (juce::Graphics&, juce::Point<float> centre, juce::Colour colour, int number, bool selected,
+                          bool hovered) const;
     void drawUpDownHandle (juce::Graphics&, juce::Point<float> centre, juce::Colour colour, bool active) const;
     juce::Colour seriesColour (int index) const noexcept;
     static juce::Colour defaultSeriesColour (int index) noexcept;
@@ -57,22 +57,22 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-    void drawButtonText (juce::Graphics&, juce::TextButton&,
-                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
-                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
 
     // Popup menus.
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
-                            bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                            const juce::String& text, const juce::String& shortcutKeyText,
-                            const juce::Drawable* icon, const juce::Colour* textColour) override;
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
 
     // Combo boxes.
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
-                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
@@ -80,12 +80,10 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
 
     // Sliders.
-    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
-                           float sliderPos, float minSliderPos, float maxSliderPos,
-                           juce::Slider::SliderStyle, juce::Slider&) override;
-    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                           float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
-                           juce::Slider&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                           float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     juce::Label* createSliderTextBox (juce::Slider&) override;
 
 private:

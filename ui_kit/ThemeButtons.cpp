@@ -17,8 +17,8 @@ void strokeMitered (juce::Graphics& g, const juce::Path& path, float width)
 }
 } // namespace
 
-void Theme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                  bool highlighted, bool down)
+void Theme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
+                                  bool down)
 {
     const auto id = button.getComponentID();
 
@@ -120,8 +120,8 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
 
         g.setFont (scaledFont (10.0f, false));
         g.setColour (textColour);
-        g.drawText ("Expand", juce::Rectangle<float> (4.0f, cy, area.getWidth(),
-                                                      juce::jmax (1.0f + area.getHeight() - cy, 0.0f)),
+        g.drawText ("Expand",
+                    juce::Rectangle<float> (4.0f, cy, area.getWidth(), juce::jmax (1.0f + area.getHeight() - cy, 0.0f)),
                     juce::Justification::centred, true);
         return;
     }
@@ -155,9 +155,8 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
             const float b = id == "headerUndo" ? -1.0f : 1.0f;
             juce::Path arrow;
             arrow.startNewSubPath (ix - 4.0f * b * s, cy + 5.0f * s);
-            arrow.cubicTo (ix + 7.0f * b * s, cy + 5.0f * s,
-                           ix + 7.0f * b * s, cy - 4.0f * s,
-                           ix - 5.0f * b * s, cy - 4.0f * s);
+            arrow.cubicTo (ix + 7.0f * b * s, cy + 5.0f * s, ix + 7.0f * b * s, cy - 4.0f * s, ix - 5.0f * b * s,
+                           cy - 4.0f * s);
             arrow.lineTo (ix - 2.0f * b * s, cy - 7.0f * s);
             arrow.startNewSubPath (ix - 5.0f * b * s, cy - 4.0f * s);
             arrow.lineTo (ix - 2.0f * b * s, cy - s);
@@ -178,8 +177,8 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
     if (id == "trialBuy")
         colour = accentColour.contrasting (1.0f);
     else
-        colour = button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
-                                                            : juce::TextButton::textColourOffId, false);
+        colour = button.findColour (
+            button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId, false);
 
     g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.4f));
     g.drawFittedText (button.getButtonText(), area.toNearestInt(), juce::Justification::centred, 1, 0.0f);

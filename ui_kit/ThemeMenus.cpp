@@ -14,10 +14,10 @@ void Theme::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
     g.drawRect (0, 0, width, height, 1);
 }
 
-void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                               bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                               const juce::String& text, const juce::String& shortcutKeyText,
-                               const juce::Drawable* icon, const juce::Colour* textColourToUse)
+void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                               bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                               const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                               const juce::Colour* textColourToUse)
 {
     const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
@@ -75,7 +75,8 @@ void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& ar
     {
         const int arrowW = juce::jmin (textW, 10);
         textW -= arrowW;
-        g.drawText (">", juce::Rectangle<int> (textX + textW, y + 1, arrowW, innerH), juce::Justification::centred, true);
+        g.drawText (">", juce::Rectangle<int> (textX + textW, y + 1, arrowW, innerH), juce::Justification::centred,
+                    true);
     }
 
     if (shortcutKeyText.isNotEmpty())
@@ -88,8 +89,8 @@ void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& ar
         g.setFont (font);
     }
 
-    g.drawFittedText (text, juce::Rectangle<int> (textX, y + 1, textW, innerH),
-                      juce::Justification::centredLeft, 1, 0.0f);
+    g.drawFittedText (text, juce::Rectangle<int> (textX, y + 1, textW, innerH), juce::Justification::centredLeft, 1,
+                      0.0f);
 }
 
 void Theme::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
@@ -142,8 +143,8 @@ juce::Label* Theme::createSliderTextBox (juce::Slider& slider)
     return label;
 }
 
-void Theme::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                              float proportion, float startAngle, float endAngle, juce::Slider& slider)
+void Theme::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
+                              float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto s = uiScale;
     const auto wInner = static_cast<float> (juce::jmax (width - 4, 0));
@@ -161,7 +162,8 @@ void Theme::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int he
 
     const auto one = juce::Colour (dark ? 0xff84909fu : 0xfffafcfeu).withAlpha (a);
     const auto two = juce::Colour (dark ? 0xff414a56u : 0xffb4bfc9u).withAlpha (a);
-    g.setGradientFill (juce::ColourGradient (one, cx - 0.55f * body, cy - body, two, cx + 0.7f * body, cy + body, false));
+    g.setGradientFill (
+        juce::ColourGradient (one, cx - 0.55f * body, cy - body, two, cx + 0.7f * body, cy + body, false));
     g.fillEllipse (cx - body, cy - body, 2.0f * body, 2.0f * body);
 
     g.setColour (juce::Colours::white.withAlpha ((dark ? 0.15f : 0.55f) * a));
@@ -173,8 +175,8 @@ void Theme::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int he
     juce::Path arc;
     arc.addCentredArc (cx, cy, outer, outer, 0.0f, startAngle, theta, true);
     const auto arcColour = slider.isColourSpecified (juce::Slider::rotarySliderFillColourId)
-                               ? slider.findColour (juce::Slider::rotarySliderFillColourId, false)
-                               : accentColour;
+        ? slider.findColour (juce::Slider::rotarySliderFillColourId, false)
+        : accentColour;
     g.setColour (arcColour.withAlpha (a));
     g.strokePath (arc, juce::PathStrokeType (3.3f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
@@ -183,8 +185,8 @@ void Theme::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int he
                 cx + 0.79f * outer * std::sin (theta), cy - 0.79f * outer * std::cos (theta), 2.0f * s);
 }
 
-void Theme::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                              float position, float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+void Theme::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position, float, float,
+                              juce::Slider::SliderStyle, juce::Slider& slider)
 {
     const auto s = uiScale;
     const auto fx = static_cast<float> (x);

@@ -1,7 +1,7 @@
 #include "ui_kit/WindowSizePreferences.h"
 
-#include "platform/UserFolders.h"
 #include "platform/SafeJson.h"
+#include "platform/UserFolders.h"
 #include "platform/Utf8.h"
 
 #include <cmath>
@@ -34,15 +34,15 @@ int readInteger (const juce::DynamicObject& object, const char* key)
     if (v.isInt64())
     {
         const auto i = static_cast<juce::int64> (v);
-        return (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) ? static_cast<int> (i) : 0;
+        return (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) ? static_cast<int> (i)
+                                                                                              : 0;
     }
 
     if (v.isDouble())
     {
         const auto d = static_cast<double> (v);
 
-        if (std::isfinite (d) && std::trunc (d) == d
-            && d >= static_cast<double> (std::numeric_limits<int>::min())
+        if (std::isfinite (d) && std::trunc (d) == d && d >= static_cast<double> (std::numeric_limits<int>::min())
             && d <= static_cast<double> (std::numeric_limits<int>::max()))
             return static_cast<int> (d);
     }
@@ -87,7 +87,7 @@ void load (WindowSizePreferences::Store& store)
         return;
 
     const auto parsed = juce::JSON::parse (text);
-    const auto* root = parsed.getDynamicObject();  // isObject() is true for arrays too
+    const auto* root = parsed.getDynamicObject(); // isObject() is true for arrays too
 
     if (root == nullptr)
         return;
@@ -185,8 +185,8 @@ void WindowSizePreferences::recordSize (int width, int height, int mode)
 juce::String WindowSizePreferences::fileText (const Store& s)
 {
     juce::String text;
-    text << "{\"version\": 1, \"width\": " << s.width << ", \"height\": " << s.height
-         << ", \"mode\": " << s.mode << ", \"sizes\": [";
+    text << "{\"version\": 1, \"width\": " << s.width << ", \"height\": " << s.height << ", \"mode\": " << s.mode
+         << ", \"sizes\": [";
 
     bool first = true;
     for (const auto& r : s.sizes)

@@ -22,9 +22,9 @@ public:
     struct Store
     {
         juce::File file;
-        int width = 0, height = 0, mode = 0;  // the size used last, in any mode
-        std::array<SizeRecord, 3> sizes {};   // the last size per mode; record i holds mode i once set
-        bool dirty = false;                   // holds a change that is not yet in the file
+        int width = 0, height = 0, mode = 0; // the size used last, in any mode
+        std::array<SizeRecord, 3> sizes {};  // the last size per mode; record i holds mode i once set
+        bool dirty = false;                  // holds a change that is not yet in the file
     };
 
     explicit WindowSizePreferences (const juce::String& name);

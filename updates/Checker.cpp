@@ -10,52 +10,48 @@ namespace korluneupdates
 {
 namespace
 {
-    constexpr const char* feedPath = "downloads/bexil-orvex-release.json";
-    constexpr const char* downloadFolder = "downloads/";
-    constexpr const char* requestHeaders = "Accept: application/json\r\nCache-Control: no-cache\r\n";
-    constexpr const char* downloadNameCharacters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.";
-    constexpr int maximumUrlLength = 512;
+constexpr const char* feedPath = "downloads/bexil-orvex-release.json";
+constexpr const char* downloadFolder = "downloads/";
+constexpr const char* requestHeaders = "Accept: application/json\r\nCache-Control: no-cache\r\n";
+constexpr const char* downloadNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.";
+constexpr int maximumUrlLength = 512;
 
-    // The release document is flat; anything nested deeper than this is not one, and the
-    // framework's parser recurses once per level.
-    constexpr int maximumJsonDepth = 64;
+// The release document is flat; anything nested deeper than this is not one, and the
+// framework's parser recurses once per level.
+constexpr int maximumJsonDepth = 64;
 
-    // The stream's read blocks until it has all the bytes asked for, so the answer is taken in
-    // small pieces to keep the deadline and a stop request close.
-    constexpr int readPieceBytes = 16;
+// The stream's read blocks until it has all the bytes asked for, so the answer is taken in
+// small pieces to keep the deadline and a stop request close.
+constexpr int readPieceBytes = 16;
 
-    Checker::State failedState()
-    {
-        Checker::State state;
-        state.status = Checker::failed;
-        return state;
-    }
+Checker::State failedState()
+{
+    Checker::State state;
+    state.status = Checker::failed;
+    return state;
+}
 
-    double realTimeMs()
-    {
-        return juce::Time::getMillisecondCounterHiRes();
-    }
+double realTimeMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
 } // namespace
 
 //==============================================================================
 // One check on the pool's thread. A stop request from the pool (the checker being destroyed)
 // cancels the network stream, so the job ends within one poll of the stream instead of the
 // pool's time-out, after which the framework would kill the thread inside the network library.
-class CheckJob final : public juce::ThreadPoolJob,
-                       private juce::Thread::Listener
+class CheckJob final : public juce::ThreadPoolJob, private juce::Thread::Listener
 {
 public:
     explicit CheckJob (Checker& owner)
-        : juce::ThreadPoolJob ("Update check"), checker (owner)
+        : juce::ThreadPoolJob ("Update check"),
+          checker (owner)
     {
         addListener (this);
     }
 
-    ~CheckJob() override
-    {
-        removeListener (this);
-    }
+    ~CheckJob() override { removeListener (this); }
 
     JobStatus runJob() override
     {
@@ -138,7 +134,8 @@ Checker::Checker (Settings settingsToUse)
         if (file.loadFileAsData (bytes) && korlune::isValidUtf8 (bytes.getData(), bytes.getSize()))
         {
             const auto text = bytes.toString();
-            const auto parsed = korlune::isSafeJsonText (text, maximumJsonDepth) ? juce::JSON::parse (text) : juce::var();
+            const auto parsed =
+                korlune::isSafeJsonText (text, maximumJsonDepth) ? juce::JSON::parse (text) : juce::var();
 
             if (parsed.getDynamicObject() != nullptr)
             {
@@ -294,13 +291,13 @@ Checker::State Checker::fetch (CheckJob& job) const
 //==============================================================================
 juce::String releasePlatform()
 {
-   #if JUCE_WINDOWS && JUCE_64BIT
+#if JUCE_WINDOWS && JUCE_64BIT
     return "windows-x64";
-   #elif JUCE_LINUX && JUCE_64BIT
+#elif JUCE_LINUX && JUCE_64BIT
     return "linux-x64";
-   #else
-    #error "no release platform for this target"
-   #endif
+#else
+# error "no release platform for this target"
+#endif
 }
 
 juce::String feedAddressFor (const juce::String& siteRoot)
@@ -341,8 +338,7 @@ Checker::State parseReleaseInfo (const juce::String& body, const juce::String& c
     if (! ready.isBool() || ! static_cast<bool> (ready)
         || document.getProperty ("product", {}).toString() != "bexil_orvex"
         || document.getProperty ("platform", {}).toString() != releasePlatform()
-        || document.getProperty ("channel", {}).toString() != "stable"
-        || ! version.isString() || ! url.isString())
+        || document.getProperty ("channel", {}).toString() != "stable" || ! version.isString() || ! url.isString())
         return result;
 
     const auto remote = parseVersion (version.toString());

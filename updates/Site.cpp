@@ -4,44 +4,44 @@
 #include "updates/Checker.h"
 
 #ifndef KORLUNE_SITE_HOST
- #error "KORLUNE_SITE_HOST must be defined by the build"
+# error "KORLUNE_SITE_HOST must be defined by the build"
 #endif
 
 namespace korluneupdates
 {
 namespace site
 {
-    juce::String host()
-    {
-        return KORLUNE_SITE_HOST;
-    }
+juce::String host()
+{
+    return KORLUNE_SITE_HOST;
+}
 
-    juce::String root()
-    {
-        const auto name = host();
-        return name.isEmpty() ? juce::String() : "https://" + name + "/";
-    }
+juce::String root()
+{
+    const auto name = host();
+    return name.isEmpty() ? juce::String() : "https://" + name + "/";
+}
 
-    juce::String homePage()
-    {
-        return root();
-    }
+juce::String homePage()
+{
+    return root();
+}
 
-    juce::String purchasePage()
-    {
-        const auto base = root();
-        return base.isEmpty() ? juce::String() : base + "#purchase";
-    }
+juce::String purchasePage()
+{
+    const auto base = root();
+    return base.isEmpty() ? juce::String() : base + "#purchase";
+}
 
-    juce::String feedUrl()
-    {
-        return feedAddressFor (root());
-    }
+juce::String feedUrl()
+{
+    return feedAddressFor (root());
+}
 
-    juce::String downloadPrefix()
-    {
-        return downloadPrefixFor (root());
-    }
+juce::String downloadPrefix()
+{
+    return downloadPrefixFor (root());
+}
 } // namespace site
 
 bool openInBrowser (const juce::String& url, const BrowserLauncher& launcher)

@@ -10,19 +10,19 @@ namespace korluneupdates
 // is built here; an empty host gives empty addresses, which nothing fetches or opens.
 namespace site
 {
-    // The host name the build was configured with; may be empty.
-    juce::String host();
+// The host name the build was configured with; may be empty.
+juce::String host();
 
-    // "https://" + host + "/", or empty without a host.
-    juce::String root();
+// "https://" + host + "/", or empty without a host.
+juce::String root();
 
-    // The two promotion links of the top bar: the root page and its "#purchase" fragment.
-    juce::String homePage();
-    juce::String purchasePage();
+// The two promotion links of the top bar: the root page and its "#purchase" fragment.
+juce::String homePage();
+juce::String purchasePage();
 
-    // The release feed and the prefix every allowed download address starts with.
-    juce::String feedUrl();
-    juce::String downloadPrefix();
+// The release feed and the prefix every allowed download address starts with.
+juce::String feedUrl();
+juce::String downloadPrefix();
 } // namespace site
 
 // Starts the default browser on an address; returns whether it was started.

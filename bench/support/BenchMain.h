@@ -54,10 +54,14 @@ private:
     {
         switch (unit)
         {
-            case benchmark::kSecond:      return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kNanosecond:  break;
+            case benchmark::kSecond:
+                return 1e9;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kNanosecond:
+                break;
         }
 
         return 1.0;

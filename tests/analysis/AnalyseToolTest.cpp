@@ -46,7 +46,8 @@ juce::File writeWav (const juce::File& file, double rate, int channels, int fram
     auto stream = std::make_unique<juce::FileOutputStream> (file);
     EXPECT_TRUE (stream->openedOk());
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, static_cast<unsigned> (channels), bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, static_cast<unsigned> (channels), bits, {}, 0));
     EXPECT_NE (writer, nullptr);
 
     if (writer != nullptr)
@@ -104,12 +105,13 @@ TEST (AnalyseTool, FullScaleSinePrintsWhatTheEnginePredicts)
     ASSERT_EQ (result.exitCode, 0);
 
     const auto lines = jsonLines (result.output);
-    ASSERT_EQ (lines.size(), 180u);   // one second of 60 Hz ticks, then two seconds more
+    ASSERT_EQ (lines.size(), 180u); // one second of 60 Hz ticks, then two seconds more
 
     // Every key, in order.
-    const juce::StringArray keys { "tick", "time", "framesIn", "peakDb", "rmsDb", "correlation", "stereoWidth", "clip",
-                                   "stereoPoints", "waveIdentity", "waveColumns", "waveStart", "waveEnd", "waveSpan",
-                                   "waveSeconds", "sampleRate", "spectrumMax", "spectrumArgMax" };
+    const juce::StringArray keys { "tick",        "time",        "framesIn",      "peakDb",       "rmsDb",
+                                   "correlation", "stereoWidth", "clip",          "stereoPoints", "waveIdentity",
+                                   "waveColumns", "waveStart",   "waveEnd",       "waveSpan",     "waveSeconds",
+                                   "sampleRate",  "spectrumMax", "spectrumArgMax" };
     const auto& properties = lines[0].getDynamicObject()->getProperties();
     ASSERT_EQ (properties.size(), keys.size());
 
@@ -122,12 +124,12 @@ TEST (AnalyseTool, FullScaleSinePrintsWhatTheEnginePredicts)
         EXPECT_EQ (static_cast<int> (lines[t]["framesIn"]), t < 60 ? 800 : 0);
     }
 
-    const auto& end = lines[59];   // the file's last tick
+    const auto& end = lines[59]; // the file's last tick
     EXPECT_NEAR (static_cast<double> (end["time"]), 1.0, 1.0e-12);
     EXPECT_NEAR (static_cast<int> (end["spectrumArgMax"]), 289, 1);
     EXPECT_GT (static_cast<double> (end["spectrumMax"]), -1.5);
     EXPECT_NEAR (at (end, "peakDb", 0), 0.0f, 0.01f);
-    EXPECT_NEAR (at (end, "rmsDb", 1), -3.01f, 0.1f);   // 1 - exp(-4) of the way after one second
+    EXPECT_NEAR (at (end, "rmsDb", 1), -3.01f, 0.1f); // 1 - exp(-4) of the way after one second
     EXPECT_NEAR (static_cast<double> (end["correlation"]), 1.0, 1.0e-4);
     EXPECT_TRUE (static_cast<bool> (end["clip"]));
     EXPECT_EQ (static_cast<int> (end["stereoPoints"]), 2048);
@@ -145,29 +147,39 @@ TEST (AnalyseTool, FullScaleSinePrintsWhatTheEnginePredicts)
 
 TEST (AnalyseTool, ChannelsMapAsTheProcessorMapsThem)
 {
-    struct Case { const char* name; int channels; float right; float correlation; float width; float belowStereo; };
+    struct Case
+    {
+        const char* name;
+        int channels;
+        float right;
+        float correlation;
+        float width;
+        float belowStereo;
+    };
 
     Folder folder;
-    const auto reference = runTool ({ writeWav (folder.dir.getChildFile ("both.wav"), 44100.0, 2, 44100,
-                                                sine (1000.0, 44100.0)).getFullPathName() });
+    const auto reference =
+        runTool ({ writeWav (folder.dir.getChildFile ("both.wav"), 44100.0, 2, 44100, sine (1000.0, 44100.0))
+                       .getFullPathName() });
     const float stereoMax = static_cast<float> (static_cast<double> (jsonLines (reference.output)[59]["spectrumMax"]));
 
-    for (const auto& c : { Case { "mono", 1, 0.0f, 1.0f, 0.0f, 0.0f },
-                           Case { "left only", 2, 0.0f, 0.0f, 70.71f, 3.0103f },
-                           Case { "four channels", 4, 1.0f, 1.0f, 0.0f, 0.0f } })
+    for (const auto& c :
+         { Case { "mono", 1, 0.0f, 1.0f, 0.0f, 0.0f }, Case { "left only", 2, 0.0f, 0.0f, 70.71f, 3.0103f },
+           Case { "four channels", 4, 1.0f, 1.0f, 0.0f, 0.0f } })
     {
-        const auto file = writeWav (folder.dir.getChildFile (juce::String (c.name) + ".wav"), 44100.0, c.channels, 44100,
-                                    sine (1000.0, 44100.0, 1.0f, c.right));
+        const auto file = writeWav (folder.dir.getChildFile (juce::String (c.name) + ".wav"), 44100.0, c.channels,
+                                    44100, sine (1000.0, 44100.0, 1.0f, c.right));
         const auto result = runTool ({ "--tick-hz", "60", file.getFullPathName() });
         ASSERT_EQ (result.exitCode, 0) << c.name;
 
         const auto lines = jsonLines (result.output);
         ASSERT_EQ (lines.size(), 180u) << c.name;
-        const auto& tick = lines[59];   // the file's last tick
+        const auto& tick = lines[59]; // the file's last tick
         EXPECT_EQ (static_cast<int> (tick["framesIn"]), 735) << c.name;
         EXPECT_NEAR (static_cast<double> (tick["correlation"]), c.correlation, 0.01) << c.name;
         EXPECT_NEAR (static_cast<double> (tick["stereoWidth"]), c.width, 0.5) << c.name;
-        EXPECT_NEAR (stereoMax - static_cast<float> (static_cast<double> (tick["spectrumMax"])), c.belowStereo, 0.01f) << c.name;
+        EXPECT_NEAR (stereoMax - static_cast<float> (static_cast<double> (tick["spectrumMax"])), c.belowStereo, 0.01f)
+            << c.name;
     }
 }
 
@@ -175,7 +187,7 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
 {
     Folder folder;
     const double rate = 48000.0;
-    const double tickHz = 70.0;   // 685.7 frames a tick: the schedule must not drift
+    const double tickHz = 70.0; // 685.7 frames a tick: the schedule must not drift
     juce::Random random (3);
     std::vector<float> left, right;
 
@@ -185,7 +197,8 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
         right.push_back (0.3f * std::sin (static_cast<float> (i) * 0.31f));
     }
 
-    const Signal signal = [&] (std::int64_t i) { return std::make_pair (left[static_cast<std::size_t> (i)], right[static_cast<std::size_t> (i)]); };
+    const Signal signal = [&] (std::int64_t i)
+    { return std::make_pair (left[static_cast<std::size_t> (i)], right[static_cast<std::size_t> (i)]); };
     const auto file = writeWav (folder.dir.getChildFile ("noise.wav"), rate, 2, 30000, signal);
 
     const auto result = runTool ({ "--every", "9", "--arrays", "--stages", "spectrum,waveform,stereo", "--history", "2",
@@ -206,7 +219,8 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
 
     for (int t = 1; t <= ticks; ++t)
     {
-        const auto due = static_cast<std::int64_t> (std::floor (t * rate / tickHz)) - static_cast<std::int64_t> (std::floor ((t - 1) * rate / tickHz));
+        const auto due = static_cast<std::int64_t> (std::floor (t * rate / tickHz))
+            - static_cast<std::int64_t> (std::floor ((t - 1) * rate / tickHz));
         const auto frames = static_cast<int> (std::min<std::int64_t> (due, 30000 - position));
         const auto& s = rig.tick (signal, frames, request, static_cast<float> (1.0 / tickHz), 2);
         position += frames;
@@ -221,7 +235,7 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
         EXPECT_EQ (static_cast<double> (printed["waveEnd"]), s.waveEnd) << t;
         EXPECT_EQ (static_cast<double> (printed["waveSpan"]), s.waveSpan) << t;
         EXPECT_EQ (static_cast<juce::int64> (printed["waveStart"]), s.waveStart) << t;
-        EXPECT_EQ (at (printed, "peakDb", 0), -100.0f);   // levels not asked for
+        EXPECT_EQ (at (printed, "peakDb", 0), -100.0f); // levels not asked for
 
         const auto compare = [&] (const char* key, const float* values, int count)
         {
@@ -230,7 +244,8 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
             ASSERT_EQ (array->size(), count) << key;
 
             for (int i = 0; i < count; ++i)
-                ASSERT_EQ (static_cast<float> (static_cast<double> ((*array)[i])), values[i]) << key << " " << i << " tick " << t;
+                ASSERT_EQ (static_cast<float> (static_cast<double> ((*array)[i])), values[i])
+                    << key << " " << i << " tick " << t;
         };
 
         compare ("spectrum", s.spectrum, 512);
@@ -248,7 +263,8 @@ TEST (AnalyseTool, OptionsAndArraysMatchTheEngineExactly)
 TEST (AnalyseTool, BadInputOrOptionsExitWith2AndOneLine)
 {
     Folder folder;
-    const auto wav = writeWav (folder.dir.getChildFile ("ok.wav"), 48000.0, 1, 4800, sine (440.0, 48000.0)).getFullPathName();
+    const auto wav =
+        writeWav (folder.dir.getChildFile ("ok.wav"), 48000.0, 1, 4800, sine (440.0, 48000.0)).getFullPathName();
     const auto text = folder.dir.getChildFile ("notes.wav");
     text.replaceWithText ("these are not samples\n");
     const auto riff = folder.dir.getChildFile ("broken.wav");

@@ -2,12 +2,12 @@
 
 #include "plugin/SignalAnalyzer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -87,7 +87,8 @@ inline Signal sine (double hz, double rate, float leftGain = 1.0f, float rightGa
 {
     return [=] (std::int64_t i)
     {
-        const auto v = static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * hz * static_cast<double> (i) / rate));
+        const auto v =
+            static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * hz * static_cast<double> (i) / rate));
         return std::make_pair (v * leftGain, v * rightGain);
     };
 }
@@ -105,7 +106,11 @@ struct Rig
     std::int64_t position = 0;
     double rate;
 
-    explicit Rig (double sampleRate = 48000.0) : rate (sampleRate) { analyzer->reset (sampleRate); }
+    explicit Rig (double sampleRate = 48000.0)
+        : rate (sampleRate)
+    {
+        analyzer->reset (sampleRate);
+    }
 
     SignalAnalyzerProbe probe() { return { *analyzer }; }
 
@@ -118,15 +123,16 @@ struct Rig
             const int count = std::min (512, frames - done);
 
             for (int j = 0; j < count; ++j)
-                std::tie (left[static_cast<std::size_t> (j)], right[static_cast<std::size_t> (j)]) = signal (position++);
+                std::tie (left[static_cast<std::size_t> (j)], right[static_cast<std::size_t> (j)]) =
+                    signal (position++);
 
             fifo->push (left.data(), right.data(), static_cast<std::uint32_t> (count));
             done += count;
         }
     }
 
-    const AnalysisSnapshot& tick (const Signal& signal, int frames, const AnalysisRequest& request,
-                                  float dt = tickDt, std::int32_t smoothing = 1)
+    const AnalysisSnapshot& tick (const Signal& signal, int frames, const AnalysisRequest& request, float dt = tickDt,
+                                  std::int32_t smoothing = 1)
     {
         if (frames > 0)
             push (signal, frames);
@@ -167,5 +173,8 @@ struct Rig
     }
 };
 
-inline int framesPerTick (double rate) { return static_cast<int> (rate / 60.0); }
+inline int framesPerTick (double rate)
+{
+    return static_cast<int> (rate / 60.0);
+}
 } // namespace orvex::test

@@ -10,15 +10,15 @@
 
 extern "C"
 {
-void __real_fftwf_execute_dft_r2c (void* plan, void* in, void* out);
+    void __real_fftwf_execute_dft_r2c (void* plan, void* in, void* out);
 
-static int fftwRealTransforms = 0;
+    static int fftwRealTransforms = 0;
 
-void __wrap_fftwf_execute_dft_r2c (void* plan, void* in, void* out)
-{
-    ++fftwRealTransforms;
-    __real_fftwf_execute_dft_r2c (plan, in, out);
-}
+    void __wrap_fftwf_execute_dft_r2c (void* plan, void* in, void* out)
+    {
+        ++fftwRealTransforms;
+        __real_fftwf_execute_dft_r2c (plan, in, out);
+    }
 }
 
 namespace
@@ -29,7 +29,7 @@ TEST (FftEngine, FrequencyOnlyTransformRunsOnFftw)
 {
     juce::dsp::FFT fft (13);
     std::vector<float> data (16384, 0.0f);
-    data[3] = 1.0f;   // an impulse: every bin's magnitude is 1
+    data[3] = 1.0f; // an impulse: every bin's magnitude is 1
 
     fftwRealTransforms = 0;
     fft.performFrequencyOnlyForwardTransform (data.data(), true);

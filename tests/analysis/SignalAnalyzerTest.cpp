@@ -86,10 +86,15 @@ TEST (SignalAnalyzer, StagesThatAreNotRequestedTakeNoSamples)
 
 TEST (SignalAnalyzer, HoldTimeIsTwiceTheFramesOfTheLastCallWithinLimits)
 {
-    struct Case { double rate; int frames; float hold; };
+    struct Case
+    {
+        double rate;
+        int frames;
+        float hold;
+    };
 
-    for (const auto& c : { Case { 48000.0, 800, 0.12f }, Case { 48000.0, 4800, 0.2f },
-                           Case { 48000.0, 12000, 0.5f }, Case { 44100.0, 30000, 0.5f } })
+    for (const auto& c : { Case { 48000.0, 800, 0.12f }, Case { 48000.0, 4800, 0.2f }, Case { 48000.0, 12000, 0.5f },
+                           Case { 44100.0, 30000, 0.5f } })
     {
         Rig rig (c.rate);
         rig.tick (constant (0.1f, 0.1f), c.frames, allStages());
@@ -107,7 +112,7 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
     Rig rig;
     const auto request = allStages();
     rig.run (sine (1000.0, 48000.0), 0.5, request);
-    const auto& s = rig.tick (sine (1000.0, 48000.0), 800, request, 0.03f);   // computes, so nothing is pending
+    const auto& s = rig.tick (sine (1000.0, 48000.0), 800, request, 0.03f); // computes, so nothing is pending
     const AnalysisSnapshot before = s;
     const float smoothedPeak = rig.probe().smoothed (289);
     ASSERT_GT (before.spectrum[289], -3.0f);
@@ -146,7 +151,12 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
 TEST (SignalAnalyzer, SpectrumClockRunsAtMost35TimesASecond)
 {
     // A long tick computes once and keeps the remainder of the clock.
-    struct Case { float dt; int computations; float clock; };
+    struct Case
+    {
+        float dt;
+        int computations;
+        float clock;
+    };
 
     for (const auto& c : { Case { 0.02f, 0, 0.02f }, Case { 0.1f, 1, std::fmod (0.1f, 1.0f / 35.0f) },
                            Case { 0.2f, 1, std::fmod (0.2f, 1.0f / 35.0f) } })
@@ -192,7 +202,7 @@ TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
     const AnalysisSnapshot before = s;
 
     request.running = false;
-    request.historySeconds = 1.0f;   // a history change does not rebuild while frozen either
+    request.historySeconds = 1.0f; // a history change does not rebuild while frozen either
     rig.run (sine (3000.0, 48000.0, 1.0f, -1.0f), 0.3, request);
 
     EXPECT_EQ (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0);
@@ -225,13 +235,13 @@ TEST (SignalAnalyzer, ARequestedAgainStageStartsClearButTheSpectrumKeepsItsRing)
     rig.tick (constant (-0.5f, -0.5f), 10, allStages());
     auto probe = rig.probe();
 
-    EXPECT_EQ (probe.ringFill(), 8192);                       // kept
+    EXPECT_EQ (probe.ringFill(), 8192); // kept
     EXPECT_EQ (probe.ringLeft ((probe.ringWrite() - 11) & 8191), 0.5f);
-    EXPECT_EQ (s.stereoPoints, 5);                            // only the new pairs
+    EXPECT_EQ (s.stereoPoints, 5); // only the new pairs
     EXPECT_EQ (s.stereoLeft[0], -0.5f);
-    EXPECT_EQ (probe.completedColumns(), 0);                  // 10 frames: no column yet
+    EXPECT_EQ (probe.completedColumns(), 0); // 10 frames: no column yet
     EXPECT_EQ (s.waveMin[s.waveColumns - 1], -0.5f);
-    EXPECT_EQ (s.waveMin[s.waveColumns - 2], 0.0f);           // nothing older survives
+    EXPECT_EQ (s.waveMin[s.waveColumns - 2], 0.0f); // nothing older survives
     EXPECT_NEAR (probe.meanSquare (0), 0.25 * (1.0 - std::exp (-4.0 * 10.0 / 48000.0)), 1.0e-9);
 }
 
@@ -243,7 +253,8 @@ TEST (SignalAnalyzer, NonFiniteSamplesCountAsZeroInEveryStage)
     for (const auto bad : { nan, inf, -inf })
     {
         Rig rig;
-        const Signal signal = [bad] (std::int64_t i) { return i % 3 == 0 ? std::make_pair (bad, 0.5f) : std::make_pair (0.5f, bad); };
+        const Signal signal = [bad] (std::int64_t i)
+        { return i % 3 == 0 ? std::make_pair (bad, 0.5f) : std::make_pair (0.5f, bad); };
         const auto& s = rig.run (signal, 2.0, allStages());
         expectAllFinite (s);
 
@@ -258,7 +269,11 @@ TEST (SignalAnalyzer, NonFiniteSamplesCountAsZeroInEveryStage)
 
 TEST (SignalAnalyzer, ResetClearsEveryStageForTheRate)
 {
-    struct Case { double rate; std::int32_t perColumn; };
+    struct Case
+    {
+        double rate;
+        std::int32_t perColumn;
+    };
 
     for (const auto& c : { Case { 44100.0, 44 }, Case { 48000.0, 47 }, Case { 96000.0, 94 } })
     {

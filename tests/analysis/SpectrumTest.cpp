@@ -29,8 +29,8 @@ float loudestNear (const AnalysisSnapshot& s, int band)
 
 // The frame as the formulas give it, evaluated directly: three powers per band, the ring read
 // index by index, one bin at a time.
-std::vector<float> referenceFirstFrame (const std::vector<float>& left, const std::vector<float>& right,
-                                        double rate, std::int32_t smoothing, float elapsed)
+std::vector<float> referenceFirstFrame (const std::vector<float>& left, const std::vector<float>& right, double rate,
+                                        std::int32_t smoothing, float elapsed)
 {
     std::vector<float> window (8192);
     float windowSum = 0.0f;
@@ -109,7 +109,12 @@ std::vector<float> referenceFirstFrame (const std::vector<float>& left, const st
 
 TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
 {
-    struct Case { double rate; std::int32_t smoothing; int extra; };
+    struct Case
+    {
+        double rate;
+        std::int32_t smoothing;
+        int extra;
+    };
 
     // Extra samples move the ring's write position, so the window reads across the wrap.
     for (const auto& c : { Case { 44100.0, 1, 0 }, Case { 48000.0, 0, 1000 }, Case { 96000.0, 2, 5555 },
@@ -124,14 +129,17 @@ TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
         for (int i = 0; i < 8192 + c.extra; ++i)
         {
             const double t = i / c.rate;
-            left.push_back (static_cast<float> (0.7 * std::sin (2.0 * 3.14159265358979 * 60.0 * t)) + 0.01f * random.nextFloat());
-            right.push_back (static_cast<float> (0.3 * std::sin (2.0 * 3.14159265358979 * 3777.0 * t)) - 0.02f * random.nextFloat());
+            left.push_back (static_cast<float> (0.7 * std::sin (2.0 * 3.14159265358979 * 60.0 * t))
+                            + 0.01f * random.nextFloat());
+            right.push_back (static_cast<float> (0.3 * std::sin (2.0 * 3.14159265358979 * 3777.0 * t))
+                             - 0.02f * random.nextFloat());
             probe.pushSample (left.back(), right.back(), request);
         }
 
         ASSERT_TRUE (probe.computeSpectrum (1.0f / 35.0f, c.smoothing));
 
-        const std::vector<float> latestLeft (left.end() - 8192, left.end()), latestRight (right.end() - 8192, right.end());
+        const std::vector<float> latestLeft (left.end() - 8192, left.end()),
+            latestRight (right.end() - 8192, right.end());
         const auto expected = referenceFirstFrame (latestLeft, latestRight, c.rate, c.smoothing, 1.0f / 35.0f);
 
         for (int i = 0; i < 512; ++i)
@@ -141,7 +149,11 @@ TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
 
 TEST (Spectrum, FullScaleSineReadsNearZeroDbAndOneChannelAbout3DbLower)
 {
-    struct Case { double rate; double hz; };
+    struct Case
+    {
+        double rate;
+        double hz;
+    };
 
     for (const auto& c : { Case { 44100.0, 1000.0 }, Case { 48000.0, 1000.0 }, Case { 96000.0, 1000.0 },
                            Case { 44100.0, 100.0 }, Case { 48000.0, 10000.0 } })
@@ -154,7 +166,7 @@ TEST (Spectrum, FullScaleSineReadsNearZeroDbAndOneChannelAbout3DbLower)
         const auto loudest = static_cast<int> (std::max_element (b.spectrum, b.spectrum + 512) - b.spectrum);
 
         EXPECT_LE (std::abs (loudest - band), 1) << c.rate << " " << c.hz;
-        EXPECT_GT (loudestNear (b, band), -1.5f) << c.rate << " " << c.hz;   // the window's scalloping
+        EXPECT_GT (loudestNear (b, band), -1.5f) << c.rate << " " << c.hz; // the window's scalloping
         EXPECT_LT (loudestNear (b, band), 0.05f);
         EXPECT_NEAR (loudestNear (b, band) - loudestNear (l, band), 3.0103f, 0.01f);
 
@@ -206,7 +218,12 @@ TEST (Spectrum, NothingIsComputedBeforeTheRingHolds8192Samples)
 
 TEST (Spectrum, BallisticsMoveByTheFractionOfTheirTimeConstant)
 {
-    struct Case { std::int32_t smoothing; float attack; float release; };
+    struct Case
+    {
+        std::int32_t smoothing;
+        float attack;
+        float release;
+    };
     const float elapsed = 1.0f / 35.0f;
 
     for (const auto& c : { Case { 0, 0.02f, 0.09f }, Case { 1, 0.045f, 0.2f }, Case { 2, 0.08f, 0.38f },
@@ -221,7 +238,7 @@ TEST (Spectrum, BallisticsMoveByTheFractionOfTheirTimeConstant)
         const float rise = (probe.snapshot().spectrum[300] + 100.0f) / 100.0f;
         EXPECT_NEAR (rise, 1.0f - std::exp (-elapsed / c.attack), 1.0e-5f) << c.smoothing;
 
-        probe.applyBallistics (raw, c.smoothing, 1000.0f);   // settle at 0 dB
+        probe.applyBallistics (raw, c.smoothing, 1000.0f); // settle at 0 dB
         std::fill (raw, raw + 512, -100.0f);
         probe.applyBallistics (raw, c.smoothing, elapsed);
         const float fall = -probe.snapshot().spectrum[300] / 100.0f;
@@ -237,7 +254,12 @@ TEST (Spectrum, BallisticsMoveByTheFractionOfTheirTimeConstant)
 
 TEST (Spectrum, NeighboursOfAnIsolatedPeakRiseTo85DbBelowIt)
 {
-    struct Case { int peak; int below; int above; };
+    struct Case
+    {
+        int peak;
+        int below;
+        int above;
+    };
 
     for (const auto& c : { Case { 200, 199, 201 }, Case { 0, -1, 1 }, Case { 511, 510, -1 } })
     {
@@ -294,7 +316,9 @@ TEST (Spectrum, DelayedTraceIsTheSpectrumOfFourComputationsEarlier)
             EXPECT_EQ (*std::max_element (s.spectrumDelayed, s.spectrumDelayed + 512), -100.0f) << computation;
         else
             EXPECT_EQ (std::memcmp (s.spectrumDelayed, outputs[static_cast<std::size_t> (computation - 5)].data(),
-                                    sizeof (s.spectrumDelayed)), 0) << computation;
+                                    sizeof (s.spectrumDelayed)),
+                       0)
+                << computation;
     }
 }
 

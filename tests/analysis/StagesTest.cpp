@@ -30,12 +30,17 @@ TEST (Levels, FullScaleSineReadsMinus3DbRmsAndZeroDbPeak)
 
 TEST (Levels, OverloadIsHeldForAboutOneSecondAndNeedsFullScale)
 {
-    struct Case { float level; bool clips; };
+    struct Case
+    {
+        float level;
+        bool clips;
+    };
 
     for (const auto& c : { Case { 1.0f, true }, Case { -1.0f, true }, Case { 0.9999f, true }, Case { 0.999f, false } })
     {
         Rig rig;
-        const Signal square = [c] (std::int64_t i) { return std::make_pair ((i / 24) % 2 == 0 ? c.level : -c.level, 0.0f); };
+        const Signal square = [c] (std::int64_t i)
+        { return std::make_pair ((i / 24) % 2 == 0 ? c.level : -c.level, 0.0f); };
         const auto& s = rig.run (square, 0.5, only (false, false, true, false));
         EXPECT_EQ (s.clip, c.clips) << c.level;
 
@@ -66,7 +71,7 @@ TEST (Levels, PeakFallsBy22DbASecondDownToTheFloor)
         rig.runIdle (3.6, only (false, false, true, false));
         EXPECT_EQ (s.peakDb[0], -100.0f);
         EXPECT_EQ (s.peakDb[1], -100.0f);
-        EXPECT_LT (s.rmsDb[0], -60.0f);   // decays with 0.25 s while stale
+        EXPECT_LT (s.rmsDb[0], -60.0f); // decays with 0.25 s while stale
     }
 }
 
@@ -81,7 +86,7 @@ TEST (Levels, SilenceReadsTheFloorNeverMinusInfinity)
         EXPECT_EQ (s.peakDb[c], -100.0f);
     }
 
-    EXPECT_LT (s.correlation, 0.02f);   // glides toward the raw 0 of silence
+    EXPECT_LT (s.correlation, 0.02f); // glides toward the raw 0 of silence
     EXPECT_EQ (s.stereoWidth, 0.0f);
     EXPECT_EQ (s.waveRms[s.waveColumns - 2], 0.0f);
 }
@@ -89,13 +94,20 @@ TEST (Levels, SilenceReadsTheFloorNeverMinusInfinity)
 //==============================================================================
 TEST (Stereo, CorrelationAndWidthOfChannelPairs)
 {
-    struct Case { const char* name; float left; float right; float correlation; float width; };
+    struct Case
+    {
+        const char* name;
+        float left;
+        float right;
+        float correlation;
+        float width;
+    };
     const float uncorrelatedWidth = 100.0f * std::sqrt (0.5f);
 
-    for (const auto& c : { Case { "identical", 1.0f, 1.0f, 1.0f, 0.0f },
-                           Case { "opposite", 0.7f, -0.7f, -1.0f, 100.0f },
-                           Case { "right silent", 0.5f, 0.0f, 0.0f, uncorrelatedWidth },
-                           Case { "left silent", 0.0f, 0.9f, 0.0f, uncorrelatedWidth } })
+    for (const auto& c :
+         { Case { "identical", 1.0f, 1.0f, 1.0f, 0.0f }, Case { "opposite", 0.7f, -0.7f, -1.0f, 100.0f },
+           Case { "right silent", 0.5f, 0.0f, 0.0f, uncorrelatedWidth },
+           Case { "left silent", 0.0f, 0.9f, 0.0f, uncorrelatedWidth } })
     {
         Rig rig;
         const auto& s = rig.run (sine (440.0, 48000.0, c.left, c.right), 1.5, only (false, true, false, false));
@@ -140,7 +152,13 @@ TEST (Stereo, CloudIsEverySecondSampleAcrossOddBlocksAndEmptiesWhenStale)
 }
 
 //==============================================================================
-struct Grouping { double rate; float seconds; double inView; std::int64_t group; };
+struct Grouping
+{
+    double rate;
+    float seconds;
+    double inView;
+    std::int64_t group;
+};
 
 TEST (Waveform, HistoryIsGroupedIntoAtMost2048Columns)
 {
@@ -181,7 +199,8 @@ ReferenceWaveform referenceWaveform (const SignalAnalyzerProbe& p, double rate, 
 
     ReferenceWaveform w;
     w.span = inView / static_cast<double> (group);
-    w.end = (static_cast<double> (p.pendingCount()) / p.samplesPerColumn() + static_cast<double> (p.completedColumns())) / static_cast<double> (group);
+    w.end = (static_cast<double> (p.pendingCount()) / p.samplesPerColumn() + static_cast<double> (p.completedColumns()))
+        / static_cast<double> (group);
     w.start = static_cast<std::int64_t> (std::floor (w.end - w.span));
     const auto count = std::clamp<std::int64_t> (static_cast<std::int64_t> (std::ceil (w.end)) - w.start, 1, 2048);
     const std::int64_t oldest = p.completedColumns() - p.columnFill();
@@ -211,7 +230,8 @@ ReferenceWaveform referenceWaveform (const SignalAnalyzerProbe& p, double rate, 
 
         w.mins.push_back (mn);
         w.maxs.push_back (mx);
-        w.rms.push_back (static_cast<float> (std::sqrt (sum / (static_cast<double> (p.samplesPerColumn()) * static_cast<double> (group)))));
+        w.rms.push_back (static_cast<float> (
+            std::sqrt (sum / (static_cast<double> (p.samplesPerColumn()) * static_cast<double> (group)))));
     }
 
     return w;
@@ -219,17 +239,23 @@ ReferenceWaveform referenceWaveform (const SignalAnalyzerProbe& p, double rate, 
 
 TEST (Waveform, ColumnsEqualTheRebuildStepsEvaluatedDirectly)
 {
-    struct Case { double rate; float seconds; int frames; };
+    struct Case
+    {
+        double rate;
+        float seconds;
+        int frames;
+    };
 
     // Short and long recordings, a ring that has wrapped, every group size the rates can give
     // (48128 = 47 x 1024 Hz reaches groups of eight).
-    for (const auto& c : { Case { 44100.0, 4.0f, 30000 }, Case { 48000.0, 1.0f, 1234567 }, Case { 48000.0, 8.0f, 1000000 },
-                           Case { 48128.0, 8.0f, 900001 }, Case { 96000.0, 2.0f, 200000 }, Case { 1024.0, 8.0f, 20001 },
-                           Case { 44100.0, 8.0f, 5 } })
+    for (const auto& c : { Case { 44100.0, 4.0f, 30000 }, Case { 48000.0, 1.0f, 1234567 },
+                           Case { 48000.0, 8.0f, 1000000 }, Case { 48128.0, 8.0f, 900001 },
+                           Case { 96000.0, 2.0f, 200000 }, Case { 1024.0, 8.0f, 20001 }, Case { 44100.0, 8.0f, 5 } })
     {
         Rig rig (c.rate);
         juce::Random random (11);
-        const Signal noise = [&random] (std::int64_t) { return std::make_pair (random.nextFloat() - 0.7f, random.nextFloat() * 0.5f - 0.2f); };
+        const Signal noise = [&random] (std::int64_t)
+        { return std::make_pair (random.nextFloat() - 0.7f, random.nextFloat() * 0.5f - 0.2f); };
         const auto request = allStages (c.seconds);
         auto probe = rig.probe();
 
@@ -277,7 +303,7 @@ TEST (Waveform, ColumnsBeforeTheRecordingStayEmpty)
         if (! empty)
         {
             EXPECT_EQ (s.waveMax[k], 0.5f);
-            EXPECT_EQ (s.waveMin[k], 0.0f);   // every column spans 0
+            EXPECT_EQ (s.waveMin[k], 0.0f); // every column spans 0
             EXPECT_NEAR (s.waveRms[k], std::sqrt ((0.25f + 0.0625f) * 0.5f), 1.0e-6f);
         }
     }
@@ -294,9 +320,8 @@ TEST (Waveform, PositionIncludesTheFractionOfThePendingColumn)
 
     EXPECT_DOUBLE_EQ (s.waveEnd, 10.0 + 20.0 / 47.0);
     EXPECT_EQ (s.waveStart, static_cast<std::int64_t> (std::floor (10.0 + 20.0 / 47.0 - 1021.2765957446809)));
-    EXPECT_EQ (s.waveMin[s.waveColumns - 1], -0.25f);   // the pending column is shown
-    EXPECT_NEAR (s.waveRms[s.waveColumns - 1],
-                 std::sqrt (20.0f * (0.0625f + 0.015625f) * 0.5f / 47.0f), 1.0e-6f);
+    EXPECT_EQ (s.waveMin[s.waveColumns - 1], -0.25f); // the pending column is shown
+    EXPECT_NEAR (s.waveRms[s.waveColumns - 1], std::sqrt (20.0f * (0.0625f + 0.015625f) * 0.5f / 47.0f), 1.0e-6f);
 
     // Grouped (4 s at 48 kHz: pairs of columns).
     Rig grouped (48000.0);
@@ -310,7 +335,7 @@ TEST (Waveform, RebuildsOnlyForNewFramesOrANewHistoryLength)
     auto request = allStages (4.0f);
     const auto& s = rig.run (sine (100.0, 48000.0), 0.2, request);
     const auto identity = s.waveIdentity;
-    EXPECT_EQ (identity, 12);   // one rebuild per tick that brought frames
+    EXPECT_EQ (identity, 12); // one rebuild per tick that brought frames
 
     rig.idle (request);
     EXPECT_EQ (s.waveIdentity, identity);

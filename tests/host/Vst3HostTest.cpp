@@ -36,7 +36,7 @@ protected:
     {
         juce::MemoryBlock hostState;
         instance->getStateInformation (hostState);
-        const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
         juce::MemoryBlock component;
 
         if (head != nullptr)
@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<juce::XmlElement> pluginStateXml()
     {
         const auto component = componentState();
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
     }
 
     // Hands the plug-in exactly these component-state bytes, as a host restoring a project does.
@@ -59,7 +59,7 @@ protected:
         head.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
         juce::MemoryBlock hostState;
         juce::AudioProcessor::copyXmlToBinary (head, hostState);
-        instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        instance->setStateInformation (hostState.getData(), (int)hostState.getSize());
     }
 
     void restorePluginXml (const juce::XmlElement& xml)
@@ -99,7 +99,11 @@ TEST_F (HostedPlugin, IdentifiesItself)
 TEST_F (HostedPlugin, AcceptsOnlyMatchingMonoOrStereoBuses)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { Set input, output; bool supported; };
+    struct Case
+    {
+        Set input, output;
+        bool supported;
+    };
 
     const Case cases[] = {
         { Set::mono(), Set::mono(), true },
@@ -140,11 +144,21 @@ void fillWithAwkwardNoise (juce::AudioBuffer<float>& buffer, std::mt19937& rando
         {
             switch (kind (random))
             {
-                case 0:  samples[i] = std::numeric_limits<float>::denorm_min() * (float) (i % 7 + 1); break;
-                case 1:  samples[i] = -std::numeric_limits<float>::min() * 0.5f; break;
-                case 2:  samples[i] = std::numeric_limits<float>::infinity(); break;
-                case 3:  samples[i] = std::numeric_limits<float>::quiet_NaN(); break;
-                default: samples[i] = noise (random); break;
+                case 0:
+                    samples[i] = std::numeric_limits<float>::denorm_min() * (float)(i % 7 + 1);
+                    break;
+                case 1:
+                    samples[i] = -std::numeric_limits<float>::min() * 0.5f;
+                    break;
+                case 2:
+                    samples[i] = std::numeric_limits<float>::infinity();
+                    break;
+                case 3:
+                    samples[i] = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                default:
+                    samples[i] = noise (random);
+                    break;
             }
         }
     }
@@ -162,7 +176,7 @@ TEST_F (HostedPlugin, PassesAudioThroughBitExactForEveryBlockSize)
         instance->prepareToPlay (48000.0, 4096);
 
         const auto channels = set.size();
-        std::mt19937 random (1234u + (unsigned) channels);
+        std::mt19937 random (1234u + (unsigned)channels);
         juce::AudioBuffer<float> buffer (channels, 4096), original (channels, 4096);
         juce::MidiBuffer midi;
 
@@ -177,7 +191,8 @@ TEST_F (HostedPlugin, PassesAudioThroughBitExactForEveryBlockSize)
 
             for (int channel = 0; channel < channels; ++channel)
                 ASSERT_EQ (std::memcmp (buffer.getReadPointer (channel), original.getReadPointer (channel),
-                                        sizeof (float) * (size_t) blockSize), 0)
+                                        sizeof (float) * (size_t)blockSize),
+                           0)
                     << set.getDescription() << " block " << blockSize << " channel " << channel;
         }
     }
@@ -189,7 +204,7 @@ TEST_F (HostedPlugin, WritesItsStateAsOneElementWithAttributesInOrder)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "BexilOrvex");
 
-    const char* expected[][2] = { { "mode", "0" }, { "style", "2" }, { "smoothing", "1" }, { "expanded", "0" },
+    const char* expected[][2] = { { "mode", "0" }, { "style", "2" },  { "smoothing", "1" }, { "expanded", "0" },
                                   { "fps", "60" }, { "pinned", "1" }, { "colourMap", "0" }, { "waveformWindow", "2" } };
     ASSERT_EQ (xml->getNumAttributes(), 8);
 
@@ -202,7 +217,11 @@ TEST_F (HostedPlugin, WritesItsStateAsOneElementWithAttributesInOrder)
 
 TEST_F (HostedPlugin, RestoresStateWithClampingAndDefaults)
 {
-    struct Case { const char* given; const char* readBack; };
+    struct Case
+    {
+        const char* given;
+        const char* readBack;
+    };
 
     const Case cases[] = {
         { R"(mode="1" style="0" smoothing="0" expanded="1" fps="60" pinned="0" colourMap="4" waveformWindow="3")",
@@ -227,13 +246,15 @@ TEST_F (HostedPlugin, RestoresStateWithClampingAndDefaults)
         const auto actual = pluginStateXml();
         ASSERT_NE (actual, nullptr);
         EXPECT_TRUE (actual->isEquivalentTo (expected.get(), false))
-            << c.given << "\n  read back as " << actual->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+            << c.given << "\n  read back as "
+            << actual->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
     }
 }
 
 TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
 {
-    const auto changed = juce::parseXML (R"(<BexilOrvex mode="2" style="1" smoothing="2" expanded="1" pinned="0" colourMap="5" waveformWindow="0"/>)");
+    const auto changed = juce::parseXML (
+        R"(<BexilOrvex mode="2" style="1" smoothing="2" expanded="1" pinned="0" colourMap="5" waveformWindow="0"/>)");
     restorePluginXml (*changed);
     const auto before = componentState();
 
@@ -246,14 +267,15 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     }
 
     // Malformed text the framework's XML parser must never see.
-    for (const std::string& text : { std::string ("<a b=\"\xc3"), std::string ("<BexilOrvex mode=\"\xe2\x82"),
-                                    std::string ("<BexilOrvex mode=\"1\xc0\xaf\"/>"), std::string ("<BexilOrvex \x80/>"),
-                                    std::string ("<BexilOrvex mode=\"\xed\xa0\x80\"/>"), std::string ("<\xf8\x88\x80\x80\x80") })
+    for (const std::string& text :
+         { std::string ("<a b=\"\xc3"), std::string ("<BexilOrvex mode=\"\xe2\x82"),
+           std::string ("<BexilOrvex mode=\"1\xc0\xaf\"/>"), std::string ("<BexilOrvex \x80/>"),
+           std::string ("<BexilOrvex mode=\"\xed\xa0\x80\"/>"), std::string ("<\xf8\x88\x80\x80\x80") })
     {
         juce::MemoryBlock blob;
         juce::MemoryOutputStream out (blob, false);
-        out.writeInt ((int) 0x21324356);
-        out.writeInt ((int) text.size() + 1);
+        out.writeInt ((int)0x21324356);
+        out.writeInt ((int)text.size() + 1);
         out.write (text.data(), text.size());
         out.writeByte (0);
         out.flush();
@@ -265,13 +287,14 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
     // deep nesting, and an entity that refers to itself.
     const auto deep = "<BexilOrvex mode=\"1\">" + juce::String::repeatedString ("<a>", 100000);
 
-    for (const auto& text : { deep, juce::String ("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><BexilOrvex mode=\"1\">&a;</BexilOrvex>"),
-                              juce::String ("<?xml version=\"1.0\"?><!doctype x [<!ENTITY a \"1\">]><BexilOrvex mode=\"&a;\"/>") })
+    for (const auto& text :
+         { deep, juce::String ("<!DOCTYPE x [<!ENTITY a \"x&a;\">]><BexilOrvex mode=\"1\">&a;</BexilOrvex>"),
+           juce::String ("<?xml version=\"1.0\"?><!doctype x [<!ENTITY a \"1\">]><BexilOrvex mode=\"&a;\"/>") })
     {
         juce::MemoryBlock blob;
         juce::MemoryOutputStream out (blob, false);
-        out.writeInt ((int) 0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out.writeInt ((int)0x21324356);
+        out.writeInt ((int)text.getNumBytesAsUTF8() + 1);
         out << text;
         out.writeByte (0);
         out.flush();
@@ -298,10 +321,10 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
         if (round % 3 == 0)
         {
             // Random bytes of random length, sometimes behind the wrapper's magic number.
-            blob.setSize ((size_t) std::uniform_int_distribution<int> (0, 300) (random));
+            blob.setSize ((size_t)std::uniform_int_distribution<int> (0, 300) (random));
 
             for (size_t i = 0; i < blob.getSize(); ++i)
-                blob[i] = (char) byte (random);
+                blob[i] = (char)byte (random);
 
             if (blob.getSize() >= 8 && round % 2 == 0)
                 std::memcpy (blob.getData(), valid.getData(), 4);
@@ -313,16 +336,17 @@ TEST_F (HostedPlugin, IgnoresAnotherTagAndGarbage)
             const auto flips = std::uniform_int_distribution<int> (1, 4) (random);
 
             for (int f = 0; f < flips; ++f)
-                blob[(size_t) std::uniform_int_distribution<int> (0, (int) blob.getSize() - 1) (random)] = (char) byte (random);
+                blob[(size_t)std::uniform_int_distribution<int> (0, (int)blob.getSize() - 1) (random)] =
+                    (char)byte (random);
 
             if (round % 5 == 0)
-                blob.setSize ((size_t) std::uniform_int_distribution<int> (0, (int) blob.getSize()) (random));
+                blob.setSize ((size_t)std::uniform_int_distribution<int> (0, (int)blob.getSize()) (random));
         }
 
         restoreComponentState (blob.getData(), blob.getSize());
 
         // A mutated blob may still be a well-formed state; only garbage must change nothing.
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int)blob.getSize());
         if (xml == nullptr || xml->getTagName() != "BexilOrvex")
             ASSERT_EQ (componentState(), before) << "round " << round;
         else
@@ -344,8 +368,9 @@ TEST (FreshInstance, TakesColourMapAndHistoryFromTheUserFile)
 {
     const auto folder = expectedPrefsFolder();
     ASSERT_TRUE (folder.isDirectory());
-    ASSERT_TRUE (folder.getChildFile ("KorluneOrvexUI.settings").replaceWithText (
-        R"(<?xml version="1.0" encoding="UTF-8"?>
+    ASSERT_TRUE (folder.getChildFile ("KorluneOrvexUI.settings")
+                     .replaceWithText (
+                         R"(<?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="theme" val="3"/>
   <VALUE name="colourMap" val="5"/>
@@ -363,11 +388,11 @@ TEST (FreshInstance, TakesColourMapAndHistoryFromTheUserFile)
 
     juce::MemoryBlock hostState;
     instance->getStateInformation (hostState);
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
     ASSERT_NE (head, nullptr);
     juce::MemoryBlock component;
     ASSERT_TRUE (component.fromBase64Encoding (head->getChildByName ("IComponent")->getAllSubText()));
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("colourMap", -1), 5);
     EXPECT_EQ (xml->getIntAttribute ("waveformWindow", -1), 1);

@@ -20,35 +20,36 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
     constexpr std::uint32_t blockSize = 300;
     std::vector<std::uint32_t> stored (blocks);
     std::vector<float> received;
-    received.reserve ((size_t) blocks * blockSize);
+    received.reserve ((size_t)blocks * blockSize);
     std::atomic<bool> producing { true };
 
-    std::thread consumer ([&]
-    {
-        auto drain = [&]
+    std::thread consumer (
+        [&]
         {
-            const auto r = fifo->readIndex.load (std::memory_order_relaxed);
-            const auto w = fifo->writeIndex.load (std::memory_order_acquire);
-
-            for (auto i = r; i != w; ++i)
+            auto drain = [&]
             {
-                const auto slot = i & orvex::StereoFifo::mask;
-                EXPECT_EQ (fifo->right[slot], -fifo->left[slot]);
-                received.push_back (fifo->left[slot]);
+                const auto r = fifo->readIndex.load (std::memory_order_relaxed);
+                const auto w = fifo->writeIndex.load (std::memory_order_acquire);
+
+                for (auto i = r; i != w; ++i)
+                {
+                    const auto slot = i & orvex::StereoFifo::mask;
+                    EXPECT_EQ (fifo->right[slot], -fifo->left[slot]);
+                    received.push_back (fifo->left[slot]);
+                }
+
+                fifo->readIndex.store (w, std::memory_order_release);
+            };
+
+            // The consumer falls behind now and then, so the ring fills and frames are dropped.
+            for (int drains = 1; producing.load(); ++drains)
+            {
+                drain();
+                std::this_thread::sleep_for (std::chrono::microseconds (drains % 20 == 0 ? 3000 : 20));
             }
 
-            fifo->readIndex.store (w, std::memory_order_release);
-        };
-
-        // The consumer falls behind now and then, so the ring fills and frames are dropped.
-        for (int drains = 1; producing.load(); ++drains)
-        {
             drain();
-            std::this_thread::sleep_for (std::chrono::microseconds (drains % 20 == 0 ? 3000 : 20));
-        }
-
-        drain();
-    });
+        });
 
     std::vector<float> left (blockSize), right (blockSize);
     float next = 1.0f;
@@ -57,12 +58,12 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
     {
         for (std::uint32_t i = 0; i < blockSize; ++i)
         {
-            left[i] = next + (float) i;
+            left[i] = next + (float)i;
             right[i] = -left[i];
         }
 
-        stored[(size_t) b] = fifo->push (left.data(), right.data(), blockSize);
-        next += (float) blockSize;
+        stored[(size_t)b] = fifo->push (left.data(), right.data(), blockSize);
+        next += (float)blockSize;
 
         if (b % 10 == 0)
             std::this_thread::sleep_for (std::chrono::microseconds (200));
@@ -77,16 +78,16 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
 
     for (int b = 0; b < blocks; ++b)
     {
-        for (std::uint32_t i = 0; i < stored[(size_t) b]; ++i)
-            expected.push_back (1.0f + (float) ((std::uint32_t) b * blockSize + i));
+        for (std::uint32_t i = 0; i < stored[(size_t)b]; ++i)
+            expected.push_back (1.0f + (float)((std::uint32_t)b * blockSize + i));
 
-        dropped += blockSize - stored[(size_t) b];
+        dropped += blockSize - stored[(size_t)b];
     }
 
     EXPECT_EQ (received, expected);
-    EXPECT_EQ (received.size() + dropped, (std::size_t) blocks * blockSize);
+    EXPECT_EQ (received.size() + dropped, (std::size_t)blocks * blockSize);
     EXPECT_GT (dropped, 0u);
-    EXPECT_GT (received.size(), (std::size_t) orvex::StereoFifo::capacity);
+    EXPECT_GT (received.size(), (std::size_t)orvex::StereoFifo::capacity);
 }
 
 TEST (PreferencesThreads, StateRestoreRacesNothing)
@@ -105,24 +106,26 @@ TEST (PreferencesThreads, StateRestoreRacesNothing)
 
     // The host's state thread restores while the message thread reads and writes fields and
     // another host thread saves.
-    std::thread restorer ([&]
-    {
-        for (int i = 0; i < 2000; ++i)
+    std::thread restorer (
+        [&]
         {
-            const auto& block = (i % 2 == 0) ? stateA : stateB;
-            processor.setStateInformation (block.getData(), (int) block.getSize());
-        }
+            for (int i = 0; i < 2000; ++i)
+            {
+                const auto& block = (i % 2 == 0) ? stateA : stateB;
+                processor.setStateInformation (block.getData(), (int)block.getSize());
+            }
 
-        running = false;
-    });
+            running = false;
+        });
 
-    std::thread saver ([&]
-    {
-        juce::MemoryBlock saved;
+    std::thread saver (
+        [&]
+        {
+            juce::MemoryBlock saved;
 
-        while (running.load())
-            processor.getStateInformation (saved);
-    });
+            while (running.load())
+                processor.getStateInformation (saved);
+        });
 
     int reads = 0;
 

@@ -14,7 +14,11 @@ using Set = juce::AudioChannelSet;
 TEST (OrvexProcessor, AcceptsMatchingMonoOrStereoBusesOnly)
 {
     OrvexProcessor processor;
-    struct Case { Set input, output; bool withInput, withOutput, supported; };
+    struct Case
+    {
+        Set input, output;
+        bool withInput, withOutput, supported;
+    };
 
     const Case cases[] = {
         { Set::mono(), Set::mono(), true, true, true },
@@ -30,8 +34,10 @@ TEST (OrvexProcessor, AcceptsMatchingMonoOrStereoBusesOnly)
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        if (c.withInput) layout.inputBuses.add (c.input);
-        if (c.withOutput) layout.outputBuses.add (c.output);
+        if (c.withInput)
+            layout.inputBuses.add (c.input);
+        if (c.withOutput)
+            layout.outputBuses.add (c.output);
         EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.supported)
             << c.input.getDescription() << " -> " << c.output.getDescription();
     }
@@ -52,7 +58,7 @@ protected:
 
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < samples; ++i)
-                buffer.setSample (c, i, (float) (c * 10000 + i));
+                buffer.setSample (c, i, (float)(c * 10000 + i));
 
         return buffer;
     }
@@ -88,7 +94,7 @@ TEST_F (Capture, CopiesChannelsZeroAndOneAndFeedsMonoToBoth)
 
         for (int i = 0; i < 300; ++i)
         {
-            const auto slot = (start + (std::uint32_t) i) & orvex::StereoFifo::mask;
+            const auto slot = (start + (std::uint32_t)i) & orvex::StereoFifo::mask;
             EXPECT_EQ (state.fifo.left[slot], original.getSample (0, i));
             EXPECT_EQ (state.fifo.right[slot], original.getSample (channels >= 2 ? 1 : 0, i));
         }

@@ -19,9 +19,15 @@ std::vector<float> ramp (std::size_t count, float start)
 
 TEST (StereoFifo, StoresOnlyWhatFits)
 {
-    struct Case { std::uint32_t unread; std::uint32_t block; std::uint32_t stored; };
+    struct Case
+    {
+        std::uint32_t unread;
+        std::uint32_t block;
+        std::uint32_t stored;
+    };
 
-    for (const auto& c : { Case { 0, 512, 512 }, Case { 32768 - 100, 512, 100 }, Case { 32768, 512, 0 }, Case { 0, 0, 0 } })
+    for (const auto& c :
+         { Case { 0, 512, 512 }, Case { 32768 - 100, 512, 100 }, Case { 32768, 512, 0 }, Case { 0, 0, 0 } })
     {
         auto fifo = std::make_unique<StereoFifo>();
         fifo->writeIndex = c.unread;

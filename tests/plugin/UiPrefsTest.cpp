@@ -1,5 +1,5 @@
-#include "plugin/OrvexProcessor.h"
 #include "plugin/UiPrefs.h"
+#include "plugin/OrvexProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,14 @@
 
 namespace
 {
-juce::File prefsFolder() { return juce::File (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {})); }
-juce::File uiFile() { return prefsFolder().getChildFile ("KorluneOrvexUI.settings"); }
+juce::File prefsFolder()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+}
+juce::File uiFile()
+{
+    return prefsFolder().getChildFile ("KorluneOrvexUI.settings");
+}
 
 void writeValues (std::initializer_list<std::pair<const char*, const char*>> values)
 {
@@ -29,7 +35,8 @@ TEST (UiPrefs, FolderFollowsAnAbsoluteOverrideOnly)
     {
         ::setenv ("KORLUNE_UI_PREFS_DIR", ignored, 1);
         EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI"),
-                   appData.getChildFile ("Korlune Plugins").getChildFile ("KorluneOrvexUI.settings")) << ignored;
+                   appData.getChildFile ("Korlune Plugins").getChildFile ("KorluneOrvexUI.settings"))
+            << ignored;
         EXPECT_EQ (orvex::makeUiPrefsOptions ("KorluneOrvexUI").folderName, "Korlune Plugins");
     }
 
@@ -55,7 +62,13 @@ TEST (UiPrefs, ReadsDefaultsWhenMissingAndClampsOutOfRange)
     EXPECT_EQ (orvex::readThemePref ("KorluneOrvexUI"), 1);
     EXPECT_EQ (orvex::readColourPrefs(), std::make_pair (0, 2));
 
-    struct Case { const char* theme; const char* colourMap; const char* window; int expectTheme, expectMap, expectWindow; };
+    struct Case
+    {
+        const char* theme;
+        const char* colourMap;
+        const char* window;
+        int expectTheme, expectMap, expectWindow;
+    };
 
     for (const auto& c : { Case { "8", "9", "5", 3, 6, 3 }, Case { "-1", "-4", "-2", 0, 0, 0 },
                            Case { "2", "4", "1", 2, 4, 1 }, Case { "x", "", "3", 0, 0, 3 } })
@@ -90,12 +103,15 @@ TEST (UiPrefs, WritesKeepTheOtherKeys)
 TEST (UiPrefs, MalformedFilesReadAsDefaultsAndAreReplacedWhole)
 {
     const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<a>", 70000);
-    const auto selfReferring = juce::String (R"(<!DOCTYPE x [<!ENTITY a "x&a;">]><PROPERTIES><VALUE name="theme" val="&a;"/></PROPERTIES>)");
+    const auto selfReferring =
+        juce::String (R"(<!DOCTYPE x [<!ENTITY a "x&a;">]><PROPERTIES><VALUE name="theme" val="&a;"/></PROPERTIES>)");
 
     const juce::MemoryBlock cases[] = {
         juce::MemoryBlock (deep.toRawUTF8(), deep.getNumBytesAsUTF8()),
         juce::MemoryBlock (selfReferring.toRawUTF8(), selfReferring.getNumBytesAsUTF8()),
-        juce::MemoryBlock ("\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x3c\x56\x41\x4c\x55\x45\x20\x6e\x61\x6d\x65\x3d\x22\xc3", 26),
+        juce::MemoryBlock (
+            "\x3c\x50\x52\x4f\x50\x45\x52\x54\x49\x45\x53\x3e\x3c\x56\x41\x4c\x55\x45\x20\x6e\x61\x6d\x65\x3d\x22\xc3",
+            26),
         juce::MemoryBlock ("not xml at all", 14),
         juce::MemoryBlock ("<OTHER><VALUE name=\"theme\" val=\"3\"/></OTHER>", 44),
         juce::MemoryBlock ("PROP\0\0\0\x7f\xff\xff", 10),

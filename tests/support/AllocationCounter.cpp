@@ -20,16 +20,44 @@ void* allocate (std::size_t size)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace orvex::test
 {
-AllocationCounter::AllocationCounter() : start (allocations) { ++activeCounters; }
-AllocationCounter::~AllocationCounter() { --activeCounters; }
-long AllocationCounter::count() const noexcept { return allocations - start; }
+AllocationCounter::AllocationCounter()
+    : start (allocations)
+{
+    ++activeCounters;
+}
+AllocationCounter::~AllocationCounter()
+{
+    --activeCounters;
+}
+long AllocationCounter::count() const noexcept
+{
+    return allocations - start;
+}
 } // namespace orvex::test

@@ -64,8 +64,8 @@ inline ::testing::AssertionResult near (juce::Colour actual, juce::Colour expect
         && close (actual.getBlue(), expected.getBlue()) && close (actual.getAlpha(), expected.getAlpha()))
         return ::testing::AssertionSuccess();
 
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance
-                                         << " of " << expected.toDisplayString (true);
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance << " of "
+                                         << expected.toDisplayString (true);
 }
 
 // The same test on the colour channels only.

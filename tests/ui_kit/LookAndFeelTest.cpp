@@ -16,7 +16,10 @@ using orvex::test::render;
 namespace
 {
 // The body colour at the centre row of a 24-pixel button.
-juce::Colour body (juce::Colour base) { return orvex::test::buttonBodyAt (base, 12, 24); }
+juce::Colour body (juce::Colour base)
+{
+    return orvex::test::buttonBodyAt (base, 12, 24);
+}
 
 struct IconButton
 {
@@ -47,8 +50,8 @@ struct IconButton
 TEST (KorluneLookAndFeel, IconIsChosenByComponentName)
 {
     KorluneLookAndFeel lf;
-    const char* names[] = { "colours", "windowClose", "detach", "previous", "next", "settings", "expand",
-                            "freeze", "detachAll", "somethingElse" };
+    const char* names[] = { "colours",  "windowClose", "detach", "previous",  "next",
+                            "settings", "expand",      "freeze", "detachAll", "somethingElse" };
     std::vector<juce::Image> images;
 
     for (const char* name : names)
@@ -78,14 +81,17 @@ TEST (KorluneLookAndFeel, IconColourFollowsEnabledAndToggleState)
         const auto p = orvex::paletteFor (IconButton (lf, "x").button);
         const auto contrast = lf.accentColour.contrasting (1.0f);
 
-        struct Case { const char* name; bool on, enabled; juce::Colour ink; };
+        struct Case
+        {
+            const char* name;
+            bool on, enabled;
+            juce::Colour ink;
+        };
         const Case cases[] = {
-            { "windowClose", false, true,  p.text },
-            { "windowClose", true,  true,  contrast },
-            { "windowClose", true,  false, p.dimText },
-            { "detachAll",   false, false, p.dimText },
-            { "freeze",      false, false, p.text },   // the snowflake ignores the enabled state
-            { "freeze",      true,  false, contrast },
+            { "windowClose", false, true, p.text },    { "windowClose", true, true, contrast },
+            { "windowClose", true, false, p.dimText }, { "detachAll", false, false, p.dimText },
+            { "freeze", false, false, p.text }, // the snowflake ignores the enabled state
+            { "freeze", true, false, contrast },
         };
 
         for (const auto& c : cases)
@@ -166,8 +172,10 @@ TEST (KorluneLookAndFeel, DetachAndCloseHaveNoIdleBackground)
         IconButton b (lf, name, 24, 24);
         EXPECT_FALSE (isTransparent (b.text (lf))) << name;
         EXPECT_TRUE (isTransparent (b.background (lf, false, false))) << name;
-        EXPECT_TRUE (nearRgb (b.background (lf, true, false).getPixelAt (12, 12), body (lf.highlightColour), 2)) << name;
-        EXPECT_TRUE (nearRgb (b.background (lf, false, true).getPixelAt (12, 12), body (lf.raisedColour.darker (0.08f)), 2));
+        EXPECT_TRUE (nearRgb (b.background (lf, true, false).getPixelAt (12, 12), body (lf.highlightColour), 2))
+            << name;
+        EXPECT_TRUE (
+            nearRgb (b.background (lf, false, true).getPixelAt (12, 12), body (lf.raisedColour.darker (0.08f)), 2));
         b.button.setToggleState (true, juce::dontSendNotification);
         EXPECT_TRUE (nearRgb (b.background (lf, false, false).getPixelAt (12, 12), body (lf.accentColour), 2)) << name;
     }
@@ -184,12 +192,15 @@ TEST (KorluneLookAndFeel, TheThemeDrawsThemeSwitchAndTrialBuy)
     IconButton discover (lf, "discover", 120, 30);
     discover.button.setComponentID ("trialBuy");
     discover.button.setButtonText ("Discover");
-    EXPECT_TRUE (nearRgb (discover.background (lf, false, false).getPixelAt (4, 15), orvex::test::buttonBodyAt (lf.accentColour, 15, 30), 2));
+    EXPECT_TRUE (nearRgb (discover.background (lf, false, false).getPixelAt (4, 15),
+                          orvex::test::buttonBodyAt (lf.accentColour, 15, 30), 2));
 
     const auto viaLookAndFeel = discover.text (lf);
-    const auto viaTheme = render (120, 30, [&] (juce::Graphics& g) { plainTheme.drawButtonText (g, discover.button, false, false); });
+    const auto viaTheme =
+        render (120, 30, [&] (juce::Graphics& g) { plainTheme.drawButtonText (g, discover.button, false, false); });
     EXPECT_TRUE (orvex::test::sameImage (viaLookAndFeel, viaTheme));
-    EXPECT_TRUE (nearRgb (mostOpaquePixel (viaLookAndFeel, viaLookAndFeel.getBounds()), lf.accentColour.contrasting (1.0f), 4));
+    EXPECT_TRUE (
+        nearRgb (mostOpaquePixel (viaLookAndFeel, viaLookAndFeel.getBounds()), lf.accentColour.contrasting (1.0f), 4));
 
     // Without the id the plug-in's own large "discover" layout draws (text and arrow).
     discover.button.setComponentID ({});

@@ -25,20 +25,30 @@ struct ThemedButton
     juce::TextButton button;
 };
 
-juce::uint8 alphaOf (float a) { return static_cast<juce::uint8> (juce::roundToInt (a * 255.0f)); }
+juce::uint8 alphaOf (float a)
+{
+    return static_cast<juce::uint8> (juce::roundToInt (a * 255.0f));
+}
 } // namespace
 
 TEST (ThemeButtons, BackgroundBodyFollowsStateAndId)
 {
-    struct Case { const char* what; bool on, enabled, highlighted, down; const char* id; int bodyKind; float alpha; };
+    struct Case
+    {
+        const char* what;
+        bool on, enabled, highlighted, down;
+        const char* id;
+        int bodyKind;
+        float alpha;
+    };
     // bodyKind: 0 raised, 1 highlight, 2 accent, 3 highlight darkened by the press
     const Case cases[] = {
-        { "idle",              false, true,  false, false, "",         0, 1.0f },
-        { "hovered",           false, true,  true,  false, "",         1, 1.0f },
-        { "toggled on",        true,  true,  false, false, "",         2, 1.0f },
-        { "on but disabled",   true,  false, false, false, "",         2, 0.35f },
-        { "trialBuy when off", false, true,  false, false, "trialBuy", 2, 1.0f },
-        { "pressed, hovered",  false, true,  true,  true,  "",         3, 1.0f },
+        { "idle", false, true, false, false, "", 0, 1.0f },
+        { "hovered", false, true, true, false, "", 1, 1.0f },
+        { "toggled on", true, true, false, false, "", 2, 1.0f },
+        { "on but disabled", true, false, false, false, "", 2, 0.35f },
+        { "trialBuy when off", false, true, false, false, "trialBuy", 2, 1.0f },
+        { "pressed, hovered", false, true, true, true, "", 3, 1.0f },
     };
 
     for (int theme = 0; theme < 4; ++theme)
@@ -53,16 +63,17 @@ TEST (ThemeButtons, BackgroundBodyFollowsStateAndId)
             b.button.setEnabled (c.enabled);
             b.button.setComponentID (c.id);
 
-            const auto image = render (60, 24, [&] (juce::Graphics& g)
-            {
-                t.drawButtonBackground (g, b.button, juce::Colours::red, c.highlighted, c.down);
-            });
+            const auto image =
+                render (60, 24,
+                        [&] (juce::Graphics& g)
+                        { t.drawButtonBackground (g, b.button, juce::Colours::red, c.highlighted, c.down); });
 
             const juce::Colour bodies[] = { t.raisedColour, t.highlightColour, t.accentColour,
                                             t.highlightColour.darker (0.08f) };
             // The body runs from base.brighter (0.025) at the top to base.darker (0.035) at the bottom.
             const auto centre = image.getPixelAt (30, 12);
-            EXPECT_TRUE (nearRgb (centre, orvex::test::buttonBodyAt (bodies[c.bodyKind], 12, 24), c.alpha < 1.0f ? 5 : 2))
+            EXPECT_TRUE (
+                nearRgb (centre, orvex::test::buttonBodyAt (bodies[c.bodyKind], 12, 24), c.alpha < 1.0f ? 5 : 2))
                 << c.what << " on theme " << theme;
             EXPECT_NEAR (centre.getAlpha(), alphaOf (c.alpha), 2) << c.what;
         }
@@ -77,10 +88,9 @@ TEST (ThemeButtons, IdsWithoutBackgroundDrawNothing)
         ThemedButton b (t);
         b.button.setComponentID (id);
         b.button.setToggleState (true, juce::dontSendNotification);
-        EXPECT_TRUE (isTransparent (render (60, 24, [&] (juce::Graphics& g)
-        {
-            t.drawButtonBackground (g, b.button, {}, true, true);
-        }))) << id;
+        EXPECT_TRUE (isTransparent (
+            render (60, 24, [&] (juce::Graphics& g) { t.drawButtonBackground (g, b.button, {}, true, true); })))
+            << id;
     }
 }
 
@@ -92,12 +102,18 @@ TEST (ThemeButtons, TextColourFollowsToggleStateAndTrialBuy)
         t.setTheme (theme);
         const auto contrast = t.accentColour.contrasting (1.0f);
 
-        struct Case { const char* id; bool on, enabled; juce::Colour colour; float maxAlpha; };
+        struct Case
+        {
+            const char* id;
+            bool on, enabled;
+            juce::Colour colour;
+            float maxAlpha;
+        };
         const Case cases[] = {
-            { "",         false, true,  t.textColour, 1.0f },
-            { "",         true,  true,  contrast,     1.0f },
-            { "",         true,  false, contrast,     0.4f },
-            { "trialBuy", false, true,  contrast,     1.0f },
+            { "", false, true, t.textColour, 1.0f },
+            { "", true, true, contrast, 1.0f },
+            { "", true, false, contrast, 0.4f },
+            { "trialBuy", false, true, contrast, 1.0f },
         };
 
         for (const auto& c : cases)
@@ -108,7 +124,8 @@ TEST (ThemeButtons, TextColourFollowsToggleStateAndTrialBuy)
             b.button.setToggleState (c.on, juce::dontSendNotification);
             b.button.setEnabled (c.enabled);
 
-            const auto image = render (80, 24, [&] (juce::Graphics& g) { t.drawButtonText (g, b.button, false, false); });
+            const auto image =
+                render (80, 24, [&] (juce::Graphics& g) { t.drawButtonText (g, b.button, false, false); });
             const auto ink = mostOpaquePixel (image, image.getBounds());
             EXPECT_TRUE (nearRgb (ink, c.colour, 4)) << "theme " << theme << " id '" << c.id << "'";
             EXPECT_NEAR (ink.getAlpha(), alphaOf (c.maxAlpha), 3);
@@ -127,7 +144,8 @@ TEST (ThemeButtons, ThemeSwitchFillsTheLeftHalfAndNarrowButtonsDrawNoText)
 
     ThemedButton narrow (t, 6, 24);
     narrow.button.setButtonText ("MENU");
-    EXPECT_TRUE (isTransparent (render (6, 24, [&] (juce::Graphics& g) { t.drawButtonText (g, narrow.button, false, false); })));
+    EXPECT_TRUE (
+        isTransparent (render (6, 24, [&] (juce::Graphics& g) { t.drawButtonText (g, narrow.button, false, false); })));
 }
 
 TEST (ThemeButtons, ToggleButtonsDrawPillOrTile)
@@ -162,10 +180,11 @@ TEST (ThemeMenus, BackgroundAndSeparator)
     EXPECT_TRUE (near (background.getPixelAt (49, 29), t.outlineColour));
     EXPECT_TRUE (near (background.getPixelAt (10, 10), t.panelColour));
 
-    const auto separator = render (100, 10, [&] (juce::Graphics& g)
-    {
-        t.drawPopupMenuItem (g, { 0, 0, 100, 10 }, true, true, true, true, true, "Item", "Ctrl+K", nullptr, nullptr);
-    });
+    const auto separator = render (100, 10,
+                                   [&] (juce::Graphics& g) {
+                                       t.drawPopupMenuItem (g, { 0, 0, 100, 10 }, true, true, true, true, true, "Item",
+                                                            "Ctrl+K", nullptr, nullptr);
+                                   });
     EXPECT_TRUE (near (separator.getPixelAt (8, 5), t.outlineColour.withAlpha (0.5f)));
     EXPECT_TRUE (near (separator.getPixelAt (91, 5), t.outlineColour.withAlpha (0.5f)));
     EXPECT_EQ (separator.getPixelAt (7, 5).getAlpha(), 0);
@@ -182,11 +201,12 @@ TEST (ThemeMenus, HighlightOnlyForActiveItems)
         t.setTheme (theme);
         const auto item = [&] (bool active, bool highlighted, int width = 160, bool ticked = true)
         {
-            return render (width, 22, [&] (juce::Graphics& g)
-            {
-                t.drawPopupMenuItem (g, { 0, 0, width, 22 }, false, active, highlighted, ticked, false,
-                                     "Item", {}, nullptr, nullptr);
-            });
+            return render (width, 22,
+                           [&] (juce::Graphics& g)
+                           {
+                               t.drawPopupMenuItem (g, { 0, 0, width, 22 }, false, active, highlighted, ticked, false,
+                                                    "Item", {}, nullptr, nullptr);
+                           });
         };
 
         EXPECT_TRUE (near (item (true, true).getPixelAt (1, 1), t.accentColour)) << theme;
@@ -213,11 +233,12 @@ TEST (ThemeMenus, ShortcutTakesHalfTheTextColumnUpTo85Pixels)
     for (int textW : { 300, 100 })
     {
         const int width = 14 + 19 + textW;
-        const auto image = render (width, 22, [&] (juce::Graphics& g)
-        {
-            t.drawPopupMenuItem (g, { 0, 0, width, 22 }, false, true, false, false, false,
-                                 {}, "Ctrl+Shift+Alt+Something long", nullptr, nullptr);
-        });
+        const auto image = render (width, 22,
+                                   [&] (juce::Graphics& g)
+                                   {
+                                       t.drawPopupMenuItem (g, { 0, 0, width, 22 }, false, true, false, false, false,
+                                                            {}, "Ctrl+Shift+Alt+Something long", nullptr, nullptr);
+                                   });
 
         const int slot = juce::jmin (textW / 2, 85);
         const int slotLeft = 7 + 19 + textW - slot;
@@ -244,7 +265,7 @@ TEST (ThemeComboBoxes, BodyGradientAndEqRange)
     const auto image = render (80, 24, [&] (juce::Graphics& g) { t.drawComboBox (g, 80, 24, false, 0, 0, 0, 0, box); });
     EXPECT_TRUE (near (image.getPixelAt (20, 2), t.highlightColour, 8));
     EXPECT_TRUE (near (image.getPixelAt (20, 21), t.raisedColour, 8));
-    EXPECT_TRUE (near (image.getPixelAt (5, 0), t.outlineColour, 40));  // the outline, blended with the body
+    EXPECT_TRUE (near (image.getPixelAt (5, 0), t.outlineColour, 40)); // the outline, blended with the body
 
     box.setComponentID ("eqRange");
     const auto eq = render (80, 24, [&] (juce::Graphics& g) { t.drawComboBox (g, 80, 24, false, 0, 0, 0, 0, box); });
@@ -254,7 +275,7 @@ TEST (ThemeComboBoxes, BodyGradientAndEqRange)
         for (int x = 28; x < 52; ++x)
             if (eq.getPixelAt (x, y).getPerceivedBrightness() > brightest.getPerceivedBrightness())
                 brightest = eq.getPixelAt (x, y);
-    EXPECT_TRUE (near (brightest, juce::Colours::white, 40));  // "EQ" in white
+    EXPECT_TRUE (near (brightest, juce::Colours::white, 40)); // "EQ" in white
 
     juce::Label label;
     label.setVisible (true);
@@ -274,10 +295,10 @@ TEST (ThemeSliders, LinearFillStopsAtTheTrackWhileTheThumbGoesOn)
     juce::Slider slider;
     const auto draw = [&] (float position)
     {
-        return render (170, 20, [&] (juce::Graphics& g)
-        {
-            t.drawLinearSlider (g, 10, 0, 100, 20, position, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider);
-        });
+        return render (
+            170, 20,
+            [&] (juce::Graphics& g)
+            { t.drawLinearSlider (g, 10, 0, 100, 20, position, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider); });
     };
 
     const auto atStart = draw (10.0f);
@@ -304,10 +325,9 @@ TEST (ThemeSliders, RotaryArcColourComesFromTheSliderOnly)
 
     const auto topOfArc = [&]
     {
-        return render (100, 100, [&] (juce::Graphics& g)
-        {
-            t.drawRotarySlider (g, 0, 0, 100, 100, 1.0f, -2.5f, 2.5f, slider);
-        }).getPixelAt (49, 3);
+        return render (100, 100,
+                       [&] (juce::Graphics& g) { t.drawRotarySlider (g, 0, 0, 100, 100, 1.0f, -2.5f, 2.5f, slider); })
+            .getPixelAt (49, 3);
     };
 
     EXPECT_TRUE (near (topOfArc(), t.accentColour));
@@ -315,10 +335,8 @@ TEST (ThemeSliders, RotaryArcColourComesFromTheSliderOnly)
     EXPECT_TRUE (near (topOfArc(), juce::Colours::green));
 
     // An 8 x 8 knob keeps its minimum radius and still draws.
-    EXPECT_FALSE (isTransparent (render (8, 8, [&] (juce::Graphics& g)
-    {
-        t.drawRotarySlider (g, 0, 0, 8, 8, 0.5f, -2.5f, 2.5f, slider);
-    })));
+    EXPECT_FALSE (isTransparent (
+        render (8, 8, [&] (juce::Graphics& g) { t.drawRotarySlider (g, 0, 0, 8, 8, 0.5f, -2.5f, 2.5f, slider); })));
 }
 
 TEST (ThemeSliders, TextBoxIsSmallCentredAndUnsquashed)

@@ -1,7 +1,7 @@
+#include "ui_kit/Theme.h"
 #include "tests/ui_kit/DrawingHelpers.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
-#include "ui_kit/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,19 @@ using orvex::test::render;
 
 namespace
 {
-constexpr std::array<std::array<std::uint32_t, 5>, 6> stops {{
-    {{ 0xff124eae, 0xff1972ed, 0xff3799ff, 0xff82c5ff, 0xffd6efff }},
-    {{ 0xff135888, 0xff197caa, 0xff25bcc7, 0xff90e5e5, 0xffddfcff }},
-    {{ 0xff973b41, 0xffc44d32, 0xffef873b, 0xffffbc64, 0xffffe8a8 }},
-    {{ 0xff146b54, 0xff198866, 0xff30c591, 0xff83e8b8, 0xffd4ffdf }},
-    {{ 0xff633e9b, 0xff8456c0, 0xffad77e8, 0xffd1a3f7, 0xfff0d6ff }},
-    {{ 0xff3870c9, 0xff37bac8, 0xff81ce83, 0xffe6c750, 0xffee7763 }},
-}};
+constexpr std::array<std::array<std::uint32_t, 5>, 6> stops { {
+    { { 0xff124eae, 0xff1972ed, 0xff3799ff, 0xff82c5ff, 0xffd6efff } },
+    { { 0xff135888, 0xff197caa, 0xff25bcc7, 0xff90e5e5, 0xffddfcff } },
+    { { 0xff973b41, 0xffc44d32, 0xffef873b, 0xffffbc64, 0xffffe8a8 } },
+    { { 0xff146b54, 0xff198866, 0xff30c591, 0xff83e8b8, 0xffd4ffdf } },
+    { { 0xff633e9b, 0xff8456c0, 0xffad77e8, 0xffd1a3f7, 0xfff0d6ff } },
+    { { 0xff3870c9, 0xff37bac8, 0xff81ce83, 0xffe6c750, 0xffee7763 } },
+} };
 
-juce::uint32 argb (juce::Colour c) { return c.getARGB(); }
+juce::uint32 argb (juce::Colour c)
+{
+    return c.getARGB();
+}
 } // namespace
 
 TEST (Theme, StartsAsLightGrayWithTheBlueMap)
@@ -58,9 +61,12 @@ TEST (Theme, ColourMapsHitTheirStopsAndClampOutsideZeroToOne)
 
             EXPECT_EQ (argb (t.colourMapColour (-1.0f)), argb (t.colourMapColour (0.0f)));
             EXPECT_EQ (argb (t.colourMapColour (2.0f)), argb (t.colourMapColour (1.0f)));
-            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::quiet_NaN())), argb (t.colourMapColour (0.0f)));
-            EXPECT_EQ (argb (t.colourMapColour (-std::numeric_limits<float>::infinity())), argb (t.colourMapColour (0.0f)));
-            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::infinity())), argb (t.colourMapColour (1.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::quiet_NaN())),
+                       argb (t.colourMapColour (0.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (-std::numeric_limits<float>::infinity())),
+                       argb (t.colourMapColour (0.0f)));
+            EXPECT_EQ (argb (t.colourMapColour (std::numeric_limits<float>::infinity())),
+                       argb (t.colourMapColour (1.0f)));
         }
     }
 
@@ -73,7 +79,11 @@ TEST (Theme, ColourMapsHitTheirStopsAndClampOutsideZeroToOne)
 
 TEST (Theme, MonochromeFollowsTheKindOfThemeWithoutDarkening)
 {
-    struct Case { int theme; std::uint32_t low, high; };
+    struct Case
+    {
+        int theme;
+        std::uint32_t low, high;
+    };
     for (const auto& c : { Case { 3, 0xff767f8c, 0xfff3f6fa }, Case { 2, 0xff767f8c, 0xfff3f6fa },
                            Case { 0, 0xff8392a4, 0xff253d59 }, Case { 7, 0xff8392a4, 0xff253d59 } })
     {
@@ -161,13 +171,14 @@ TEST (Theme, AccentsFollowTheColourMapInEitherCallOrder)
 
 TEST (Theme, ContrastColourIsBlackOnlyOnGraphite)
 {
-    const std::array<juce::Colour, 4> expected { juce::Colours::white, juce::Colours::white,
-                                                 juce::Colours::white, juce::Colours::black };
+    const std::array<juce::Colour, 4> expected { juce::Colours::white, juce::Colours::white, juce::Colours::white,
+                                                 juce::Colours::black };
     for (int index = 0; index < 4; ++index)
     {
         Theme t;
         t.setTheme (index);
-        EXPECT_EQ (argb (t.findColour (juce::TextButton::textColourOnId)), argb (expected[static_cast<std::size_t> (index)]))
+        EXPECT_EQ (argb (t.findColour (juce::TextButton::textColourOnId)),
+                   argb (expected[static_cast<std::size_t> (index)]))
             << index;
         EXPECT_EQ (argb (t.findColour (juce::PopupMenu::highlightedTextColourId)),
                    argb (expected[static_cast<std::size_t> (index)]));
@@ -216,13 +227,17 @@ TEST (Theme, PanelBackgroundIsAVerticalGradientAndEmptyBoundsDrawNothing)
     Theme t;
     t.setTheme (2);
 
-    EXPECT_TRUE (orvex::test::isTransparent (render (20, 20, [&] (juce::Graphics& g)
-    {
-        t.paintPanelBackground (g, {});
-        t.paintPanelBackground (g, { 10.0f, 10.0f, 0.0f, 0.0f });
-    })));
+    EXPECT_TRUE (orvex::test::isTransparent (render (20, 20,
+                                                     [&] (juce::Graphics& g)
+                                                     {
+                                                         t.paintPanelBackground (g, {});
+                                                         t.paintPanelBackground (g, { 10.0f, 10.0f, 0.0f, 0.0f });
+                                                     })));
 
-    const auto image = render (100, 100, [&] (juce::Graphics& g) { t.paintPanelBackground (g, { 0.0f, 0.0f, 100.0f, 100.0f }); });
+    const auto image = render (100, 100,
+                               [&] (juce::Graphics& g) {
+                                   t.paintPanelBackground (g, { 0.0f, 0.0f, 100.0f, 100.0f });
+                               });
     const auto top = image.getPixelAt (50, 3), middle = image.getPixelAt (50, 50), bottom = image.getPixelAt (50, 96);
     EXPECT_TRUE (orvex::test::near (middle, t.panelColour, 3));
     EXPECT_GT (top.getBrightness(), middle.getBrightness());

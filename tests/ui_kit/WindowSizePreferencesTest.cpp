@@ -1,5 +1,5 @@
-#include "platform/UserFolders.h"
 #include "ui_kit/WindowSizePreferences.h"
+#include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +37,18 @@ bool sameRecord (const Record& a, const Record& b)
     return a.width == b.width && a.height == b.height && a.mode == b.mode;
 }
 
-::testing::AssertionResult storeHolds (const WindowSizePreferences::Store& s, Record top, Record m0, Record m1, Record m2)
+::testing::AssertionResult storeHolds (const WindowSizePreferences::Store& s, Record top, Record m0, Record m1,
+                                       Record m2)
 {
-    if (sameRecord ({ s.width, s.height, s.mode }, top) && sameRecord (s.sizes[0], m0)
-        && sameRecord (s.sizes[1], m1) && sameRecord (s.sizes[2], m2))
+    if (sameRecord ({ s.width, s.height, s.mode }, top) && sameRecord (s.sizes[0], m0) && sameRecord (s.sizes[1], m1)
+        && sameRecord (s.sizes[2], m2))
         return ::testing::AssertionSuccess();
 
     const auto show = [] (const Record& r)
-    {
-        return std::to_string (r.width) + "x" + std::to_string (r.height) + "/" + std::to_string (r.mode);
-    };
+    { return std::to_string (r.width) + "x" + std::to_string (r.height) + "/" + std::to_string (r.mode); };
     return ::testing::AssertionFailure() << "store holds " << show ({ s.width, s.height, s.mode }) << " ["
-                                         << show (s.sizes[0]) << ", " << show (s.sizes[1]) << ", " << show (s.sizes[2]) << "]";
+                                         << show (s.sizes[0]) << ", " << show (s.sizes[1]) << ", " << show (s.sizes[2])
+                                         << "]";
 }
 
 void pointPrefsAt (const juce::File& folder)
@@ -63,12 +63,27 @@ const std::string editorExample =
 TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
 {
     const Record none;
-    struct Case { const char* what; std::string text; Record top, m0, m1, m2; };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        Record top, m0, m1, m2;
+    };
     const Case cases[] = {
         { "the editor's example", editorExample, { 1200, 703, 1 }, { 480, 190, 0 }, { 1200, 703, 1 }, none },
         { "width 99", R"({"version": 1, "width": 99, "height": 500, "mode": 0, "sizes": []})", none, none, none, none },
-        { "largest size", R"({"width": 16384, "height": 10000, "mode": 0})", { 16384, 10000, 0 }, { 16384, 10000, 0 }, none, none },
-        { "smallest size, mode 2", R"({"width": 100, "height": 100, "mode": 2})", { 100, 100, 2 }, none, none, { 100, 100, 2 } },
+        { "largest size",
+          R"({"width": 16384, "height": 10000, "mode": 0})",
+          { 16384, 10000, 0 },
+          { 16384, 10000, 0 },
+          none,
+          none },
+        { "smallest size, mode 2",
+          R"({"width": 100, "height": 100, "mode": 2})",
+          { 100, 100, 2 },
+          none,
+          none,
+          { 100, 100, 2 } },
         { "width 16385", R"({"width": 16385, "height": 500, "mode": 0})", none, none, none, none },
         { "height 10001", R"({"width": 500, "height": 10001, "mode": 0})", none, none, none, none },
         { "mode 3", R"({"width": 500, "height": 500, "mode": 3})", none, none, none, none },
@@ -76,12 +91,22 @@ TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
         { "missing keys", R"({"width": 500})", none, none, none, none },
         { "bad top, good sizes entry",
           R"({"width": 5, "height": 5, "mode": 0, "sizes": [{"width": 800, "height": 400, "mode": 1}]})",
-          none, none, { 800, 400, 1 }, none },
+          none,
+          none,
+          { 800, 400, 1 },
+          none },
         { "later duplicates win",
           R"({"width": 480, "height": 190, "mode": 0, "sizes": [{"width": 500, "height": 200, "mode": 0}, {"width": 50, "height": 200, "mode": 0}, {"width": 600, "height": 300, "mode": 0}]})",
-          { 480, 190, 0 }, { 600, 300, 0 }, none, none },
+          { 480, 190, 0 },
+          { 600, 300, 0 },
+          none,
+          none },
         { "non-objects in sizes",
-          R"({"sizes": [5, "x", [1, 2], null, true, {"width": 700, "height": 300, "mode": 2}]})", none, none, none, { 700, 300, 2 } },
+          R"({"sizes": [5, "x", [1, 2], null, true, {"width": 700, "height": 300, "mode": 2}]})",
+          none,
+          none,
+          none,
+          { 700, 300, 2 } },
         { "sizes not an array", R"({"sizes": {"width": 700, "height": 300, "mode": 2}})", none, none, none, none },
         { "top level is an array", R"([{"width": 500, "height": 400, "mode": 0}])", none, none, none, none },
         { "top level is a number", "500", none, none, none, none },
@@ -90,15 +115,33 @@ TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
         { "fractional width", R"({"width": 500.5, "height": 400, "mode": 0})", none, none, none, none },
         { "width past 32 bits", R"({"width": 4294967396, "height": 400, "mode": 0})", none, none, none, none },
         { "huge height", R"({"width": 500, "height": 1e300, "mode": 0})", none, none, none, none },
-        { "negative past 32 bits", R"({"sizes": [{"width": 500, "height": -4294966896, "mode": 0}]})", none, none, none, none },
-        { "integral numbers in float form", R"({"width": 500.0, "height": 4e2, "mode": 1.0})", { 500, 400, 1 }, none, { 500, 400, 1 }, none },
-        { "mode past 32 bits reads as missing", R"({"width": 500, "height": 400, "mode": 4294967297})",
-          { 500, 400, 0 }, { 500, 400, 0 }, none, none },
-        { "digits beyond 64 bits", R"({"width": 123456789012345678901234567890, "height": 400, "mode": 0})", none, none, none, none },
-        { "byte-order mark", "\xef\xbb\xbf" R"({"width": 500, "height": 400, "mode": 0})", { 500, 400, 0 }, { 500, 400, 0 }, none, none },
+        { "negative past 32 bits", R"({"sizes": [{"width": 500, "height": -4294966896, "mode": 0}]})", none, none, none,
+          none },
+        { "integral numbers in float form",
+          R"({"width": 500.0, "height": 4e2, "mode": 1.0})",
+          { 500, 400, 1 },
+          none,
+          { 500, 400, 1 },
+          none },
+        { "mode past 32 bits reads as missing",
+          R"({"width": 500, "height": 400, "mode": 4294967297})",
+          { 500, 400, 0 },
+          { 500, 400, 0 },
+          none,
+          none },
+        { "digits beyond 64 bits", R"({"width": 123456789012345678901234567890, "height": 400, "mode": 0})", none, none,
+          none, none },
+        { "byte-order mark",
+          "\xef\xbb\xbf"
+          R"({"width": 500, "height": 400, "mode": 0})",
+          { 500, 400, 0 },
+          { 500, 400, 0 },
+          none,
+          none },
         { "broken JSON", R"({"width": 500, "height": 400,)", none, none, none, none },
         { "empty file", "", none, none, none, none },
-        { "invalid UTF-8", "{\"width\": 500, \"height\": 400, \"mode\": 0, \"x\": \"\xc3\x28\"}", none, none, none, none },
+        { "invalid UTF-8", "{\"width\": 500, \"height\": 400, \"mode\": 0, \"x\": \"\xc3\x28\"}", none, none, none,
+          none },
         { "deep nesting", std::string (200000, '['), none, none, none, none },
     };
 
@@ -135,17 +178,19 @@ TEST (WindowSizePreferences, WritesTheExactFileTextIntoANewFolder)
     const auto file = folder.getChildFile ("KorluneOrvexWindow.json");
     EXPECT_EQ (fileBytes (file), editorExample);
     // Nothing but the file itself is left behind.
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               1);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 
     {
         WindowSizePreferences prefs ("KorluneOrvexStereoWindow");
         prefs.startTracking (300, 300, 0);
         prefs.recordSize (640, 480, 0);
-    }  // the destructor writes the pending change at once
+    } // the destructor writes the pending change at once
 
-    EXPECT_EQ (fileBytes (folder.getChildFile ("KorluneOrvexStereoWindow.json")),
-               R"({"version": 1, "width": 640, "height": 480, "mode": 0, "sizes": [{"width": 640, "height": 480, "mode": 0}]})");
+    EXPECT_EQ (
+        fileBytes (folder.getChildFile ("KorluneOrvexStereoWindow.json")),
+        R"({"version": 1, "width": 640, "height": 480, "mode": 0, "sizes": [{"width": 640, "height": 480, "mode": 0}]})");
 }
 
 TEST (WindowSizePreferences, RecordsOnlyTrackedUsableChanges)
@@ -154,13 +199,13 @@ TEST (WindowSizePreferences, RecordsOnlyTrackedUsableChanges)
     WindowSizePreferences prefs ("Quiet");
     const auto& store = prefs.getStore();
 
-    prefs.recordSize (1000, 500, 0);  // before startTracking
+    prefs.recordSize (1000, 500, 0); // before startTracking
     EXPECT_FALSE (store.dirty);
     EXPECT_EQ (store.width, 800);
 
     prefs.startTracking (500, 300, 0);
-    const Record rejected[] = { { 99, 400, 0 }, { 16385, 400, 0 }, { 800, 99, 0 }, { 800, 10001, 0 },
-                                { 900, 400, 3 }, { 900, 400, -1 }, { 900, 400, 1000 } };
+    const Record rejected[] = { { 99, 400, 0 },  { 16385, 400, 0 }, { 800, 99, 0 },    { 800, 10001, 0 },
+                                { 900, 400, 3 }, { 900, 400, -1 },  { 900, 400, 1000 } };
     for (const auto& r : rejected)
     {
         prefs.recordSize (r.width, r.height, r.mode);
@@ -180,7 +225,8 @@ TEST (WindowSizePreferences, RecordsOnlyTrackedUsableChanges)
 
 TEST (WindowSizePreferences, QuickResizesWriteOnce250msAfterTheLast)
 {
-    const std::string stored = R"({"version": 1, "width": 640, "height": 360, "mode": 0, "sizes": [{"width": 640, "height": 360, "mode": 0}]})";
+    const std::string stored =
+        R"({"version": 1, "width": 640, "height": 360, "mode": 0, "sizes": [{"width": 640, "height": 360, "mode": 0}]})";
     writeSizeFile ("Drag", stored);
     const auto file = sizeFile ("Drag");
     const auto originalId = file.getFileIdentifier();
@@ -189,7 +235,7 @@ TEST (WindowSizePreferences, QuickResizesWriteOnce250msAfterTheLast)
     prefs.startTracking (640, 360, 0);
     prefs.recordSize (800, 400, 0);
     prefs.recordSize (700, 380, 0);
-    prefs.recordSize (640, 360, 0);  // back to the stored size
+    prefs.recordSize (640, 360, 0); // back to the stored size
     const auto lastChange = juce::Time::getMillisecondCounterHiRes();
 
     int writes = 0;
@@ -223,7 +269,7 @@ TEST (WindowSizePreferences, OwnersOfOneNameShareTheStore)
 
     auto second = std::make_unique<WindowSizePreferences> ("Shared");
     EXPECT_EQ (&first->getStore(), &second->getStore());
-    EXPECT_EQ (second->getStore().width, 0);  // the file is not read again
+    EXPECT_EQ (second->getStore().width, 0); // the file is not read again
 
     WindowSizePreferences other ("NotShared");
     EXPECT_NE (&other.getStore(), &first->getStore());
@@ -233,10 +279,11 @@ TEST (WindowSizePreferences, OwnersOfOneNameShareTheStore)
     second->stopTimer();
     EXPECT_EQ (first->getStore().width, 1000);
 
-    first->flush();  // either owner writes the shared change
+    first->flush(); // either owner writes the shared change
     EXPECT_FALSE (second->getStore().dirty);
-    EXPECT_EQ (fileBytes (sizeFile ("Shared")),
-               R"({"version": 1, "width": 1000, "height": 600, "mode": 0, "sizes": [{"width": 1000, "height": 600, "mode": 0}]})");
+    EXPECT_EQ (
+        fileBytes (sizeFile ("Shared")),
+        R"({"version": 1, "width": 1000, "height": 600, "mode": 0, "sizes": [{"width": 1000, "height": 600, "mode": 0}]})");
 
     // A later owner gets the in-memory values, unsaved changes included.
     second->recordSize (1100, 650, 0);
@@ -245,10 +292,11 @@ TEST (WindowSizePreferences, OwnersOfOneNameShareTheStore)
     WindowSizePreferences third ("Shared");
     EXPECT_EQ (third.getStore().width, 1100);
     EXPECT_TRUE (third.getStore().dirty);
-    first.reset();  // an owner going away writes what is pending
+    first.reset(); // an owner going away writes what is pending
     EXPECT_FALSE (third.getStore().dirty);
-    EXPECT_EQ (fileBytes (sizeFile ("Shared")),
-               R"({"version": 1, "width": 1100, "height": 650, "mode": 0, "sizes": [{"width": 1100, "height": 650, "mode": 0}]})");
+    EXPECT_EQ (
+        fileBytes (sizeFile ("Shared")),
+        R"({"version": 1, "width": 1100, "height": 650, "mode": 0, "sizes": [{"width": 1100, "height": 650, "mode": 0}]})");
 }
 
 TEST (WindowSizePreferences, FailedWritesKeepTheOldFileAndStayDirty)
@@ -268,12 +316,14 @@ TEST (WindowSizePreferences, FailedWritesKeepTheOldFileAndStayDirty)
 
     // A folder without write permission. Root ignores permissions, so a root run drops to an
     // unprivileged user for the write.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("orvex-readonly-" + juce::Uuid().toString());
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("orvex-readonly-" + juce::Uuid().toString());
     ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
     pointPrefsAt (folder);
 
-    const std::string old = R"({"version": 1, "width": 640, "height": 360, "mode": 0, "sizes": [{"width": 640, "height": 360, "mode": 0}]})";
+    const std::string old =
+        R"({"version": 1, "width": 640, "height": 360, "mode": 0, "sizes": [{"width": 640, "height": 360, "mode": 0}]})";
     writeSizeFile ("Locked", old);
     ::chmod (sizeFile ("Locked").getFullPathName().toRawUTF8(), 0644);
 
@@ -310,7 +360,8 @@ TEST (WindowSizePreferences, FailedWritesKeepTheOldFileAndStayDirty)
         EXPECT_FALSE (prefs.getStore().dirty);
     }
 
-    EXPECT_EQ (fileBytes (sizeFile ("Locked")),
-               R"({"version": 1, "width": 1024, "height": 768, "mode": 0, "sizes": [{"width": 1024, "height": 768, "mode": 0}]})");
+    EXPECT_EQ (
+        fileBytes (sizeFile ("Locked")),
+        R"({"version": 1, "width": 1024, "height": 768, "mode": 0, "sizes": [{"width": 1024, "height": 768, "mode": 0}]})");
     folder.deleteRecursively();
 }

@@ -116,20 +116,32 @@ TEST_F (CheckerNetwork, AnswersEndAsSpecified)
     };
 
     const Case cases[] = {
-        { "up to date", [] (const std::string& root) { return sendReply (httpAnswer ("200 OK", releaseFor (root, "0.6.3"))); },
+        { "up to date",
+          [] (const std::string& root) { return sendReply (httpAnswer ("200 OK", releaseFor (root, "0.6.3"))); },
           Checker::upToDate, 3000 },
-        { "302", [] (const std::string& root)
-          { return sendReply (httpAnswer ("302 Found", releaseFor (root, "0.7.0"), "Location: " + root + "downloads/bexil-orvex-release.json\r\n")); },
+        { "302",
+          [] (const std::string& root)
+          {
+              return sendReply (httpAnswer ("302 Found", releaseFor (root, "0.7.0"),
+                                            "Location: " + root + "downloads/bexil-orvex-release.json\r\n"));
+          },
           Checker::failed, 3000 },
-        { "404", [] (const std::string& root) { return sendReply (httpAnswer ("404 Not Found", releaseFor (root, "0.7.0"))); },
+        { "404",
+          [] (const std::string& root) { return sendReply (httpAnswer ("404 Not Found", releaseFor (root, "0.7.0"))); },
           Checker::failed, 3000 },
-        { "8192 bytes", [] (const std::string& root) { return sendReply (httpAnswer ("200 OK", padTo (releaseFor (root, "0.7.0"), 8192))); },
+        { "8192 bytes",
+          [] (const std::string& root)
+          { return sendReply (httpAnswer ("200 OK", padTo (releaseFor (root, "0.7.0"), 8192))); },
           Checker::updateAvailable, 3000 },
-        { "8193 bytes", [] (const std::string& root) { return sendReply (httpAnswer ("200 OK", padTo (releaseFor (root, "0.7.0"), 8193))); },
+        { "8193 bytes",
+          [] (const std::string& root)
+          { return sendReply (httpAnswer ("200 OK", padTo (releaseFor (root, "0.7.0"), 8193))); },
           Checker::failed, 3000 },
-        { "8192-deep nesting", [] (const std::string&) { return sendReply (httpAnswer ("200 OK", std::string (8192, '['))); },
+        { "8192-deep nesting",
+          [] (const std::string&) { return sendReply (httpAnswer ("200 OK", std::string (8192, '['))); },
           Checker::failed, 3000 },
-        { "invalid UTF-8", [] (const std::string& root)
+        { "invalid UTF-8",
+          [] (const std::string& root)
           {
               auto body = releaseFor (root, "0.7.0");
               body.insert (body.size() - 1, ",\"notes\":\"\xff\xfe\"");
@@ -137,7 +149,8 @@ TEST_F (CheckerNetwork, AnswersEndAsSpecified)
           },
           Checker::failed, 3000 },
         { "no status line", [] (const std::string&) { return sendReply ("garbage\r\n\r\n"); }, Checker::failed, 3000 },
-        { "cut short", [] (const std::string& root)
+        { "cut short",
+          [] (const std::string& root)
           {
               const auto answer = httpAnswer ("200 OK", releaseFor (root, "0.7.0"));
               return sendReply (answer.substr (0, answer.size() - 10));

@@ -24,11 +24,12 @@ struct BadgeFixture : ::testing::Test
 {
     BadgeFixture()
     {
-        badge.setLauncher ([this] (const juce::String& url)
-        {
-            opened.push_back (url);
-            return true;
-        });
+        badge.setLauncher (
+            [this] (const juce::String& url)
+            {
+                opened.push_back (url);
+                return true;
+            });
     }
 
     void click()
@@ -91,9 +92,9 @@ TEST_F (BadgeFixture, OtherStatesAndDisallowedAddressesOpenNothing)
         click();
     }
 
-    for (const char* url : { "", "https://evil.example/downloads/a.zip", "https://updates.korlune.test/downloads/a.exe",
-                             "https://updates.korlune.test/downloads/a.zip?x", "https://updates.korlune.test/",
-                             "file:///tmp/a.zip" })
+    for (const char* url :
+         { "", "https://evil.example/downloads/a.zip", "https://updates.korlune.test/downloads/a.exe",
+           "https://updates.korlune.test/downloads/a.zip?x", "https://updates.korlune.test/", "file:///tmp/a.zip" })
     {
         badge.update (stateOf (Checker::updateAvailable, "0.7.0", url));
         EXPECT_FALSE (badge.isVisible()) << url;

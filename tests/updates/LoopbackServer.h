@@ -41,13 +41,14 @@ inline std::string httpAnswer (const std::string& statusLine, const std::string&
                                const std::string& extraHeaders = {})
 {
     return "HTTP/1.1 " + statusLine + "\r\nContent-Type: application/json\r\nContent-Length: "
-         + std::to_string (body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+        + std::to_string (body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 class LoopbackServer
 {
 public:
-    explicit LoopbackServer (Reply replyToUse) : reply (std::move (replyToUse))
+    explicit LoopbackServer (Reply replyToUse)
+        : reply (std::move (replyToUse))
     {
         listener = ::socket (AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
@@ -68,10 +69,7 @@ public:
         worker = std::thread ([this] { serve(); });
     }
 
-    ~LoopbackServer()
-    {
-        stop();
-    }
+    ~LoopbackServer() { stop(); }
 
     void stop()
     {
@@ -140,8 +138,8 @@ private:
         char piece[1024];
         const auto started = std::chrono::steady_clock::now();
 
-        while (request.find ("\r\n\r\n") == std::string::npos && request.size() < 65536
-               && ! stopping && std::chrono::steady_clock::now() - started < std::chrono::seconds (5))
+        while (request.find ("\r\n\r\n") == std::string::npos && request.size() < 65536 && ! stopping
+               && std::chrono::steady_clock::now() - started < std::chrono::seconds (5))
         {
             pollfd waiting { connection, POLLIN, 0 };
 

@@ -67,9 +67,17 @@ TEST (UpdatePreferences, BadContentsLeaveAutomaticOn)
     const auto file = korluneupdates::updatePreferencesFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
 
-    const std::string cases[] = { "", "{\"automatic\":\"false\"}", "{\"automatic\":0}", "{\"automatic\":null}",
-                                  "{\"Automatic\":false}", "[false]", "false", "not json", "{\"automatic\":false",
-                                  std::string (8192, '[') + "false", "{\"automatic\":false,\"x\":\"\xff\"}",
+    const std::string cases[] = { "",
+                                  "{\"automatic\":\"false\"}",
+                                  "{\"automatic\":0}",
+                                  "{\"automatic\":null}",
+                                  "{\"Automatic\":false}",
+                                  "[false]",
+                                  "false",
+                                  "not json",
+                                  "{\"automatic\":false",
+                                  std::string (8192, '[') + "false",
+                                  "{\"automatic\":false,\"x\":\"\xff\"}",
                                   std::string ("\0{\"automatic\":false}", 20) };
 
     for (const auto& contents : cases)

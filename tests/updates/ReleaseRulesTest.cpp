@@ -1,8 +1,8 @@
 // The pure rules of the update checker: versions, the release document, download addresses, and
 // the compiled-in site (this test program's build uses the host "updates.korlune.test").
 
-#include "platform/SafeJson.h"
 #include "UpdateTestSupport.h"
+#include "platform/SafeJson.h"
 #include "updates/Checker.h"
 #include "updates/Site.h"
 
@@ -39,15 +39,18 @@ TEST (ParseVersion, AcceptsThreeNumbersOfOneToSixDigits)
 
 TEST (ParseVersion, RejectsEveryMalformedShape)
 {
-    for (const char* text : { "", "0.6", "0.6.3.1", ".6.4", "0.6.", "0..3", "0.6.1234567", "v0.6.3",
-                              "0.6.3b", "0.6.3 ", " 0.6.3", "0.-6.3", "0.+6.3", "0.6.3\n", "a.b.c", "..",
-                              "0,6,3", "１.2.3" })
+    for (const char* text : { "", "0.6", "0.6.3.1", ".6.4", "0.6.", "0..3", "0.6.1234567", "v0.6.3", "0.6.3b", "0.6.3 ",
+                              " 0.6.3", "0.-6.3", "0.+6.3", "0.6.3\n", "a.b.c", "..", "0,6,3", "１.2.3" })
         EXPECT_FALSE (korluneupdates::parseVersion (juce::String::fromUTF8 (text)).valid) << '"' << text << '"';
 }
 
 TEST (ReleaseInfo, ComparesPartsAsNumbers)
 {
-    struct Case { const char* published; int status; };
+    struct Case
+    {
+        const char* published;
+        int status;
+    };
 
     for (const auto& c : { Case { "0.6.4", Checker::updateAvailable }, Case { "0.7.0", Checker::updateAvailable },
                            Case { "1.0.0", Checker::updateAvailable }, Case { "0.6.10", Checker::updateAvailable },
@@ -115,13 +118,13 @@ TEST (ReleaseInfo, FieldRules)
     }
 
     // A module takes only its own platform's release.
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     EXPECT_EQ (korluneupdates::releasePlatform(), juce::String ("windows-x64"));
     const char* otherPlatform = "\"linux-x64\"";
-   #else
+#else
     EXPECT_EQ (korluneupdates::releasePlatform(), juce::String ("linux-x64"));
     const char* otherPlatform = "\"windows-x64\"";
-   #endif
+#endif
 
     for (const char* platform : { otherPlatform, "\"Linux-X64\"", "\"\"", "" })
     {
@@ -145,14 +148,15 @@ TEST (ReleaseInfo, FieldRules)
 
     // Values compared as text are converted the framework's way; other keys are ignored.
     const auto extra = ReleaseFields().text();
-    EXPECT_EQ (parse (extra.substr (0, extra.size() - 1) + ",\"notes\":{\"a\":[1,2]}}").status, Checker::updateAvailable);
+    EXPECT_EQ (parse (extra.substr (0, extra.size() - 1) + ",\"notes\":{\"a\":[1,2]}}").status,
+               Checker::updateAvailable);
 }
 
 TEST (ReleaseInfo, BadDocumentsFail)
 {
     for (const std::string& body : { std::string(), std::string ("not json"), std::string ("[]"),
-                                    std::string ("[") + ReleaseFields().text() + "]", std::string ("\"text\""),
-                                    std::string ("42"), std::string ("null"), ReleaseFields().text().substr (0, 40) })
+                                     std::string ("[") + ReleaseFields().text() + "]", std::string ("\"text\""),
+                                     std::string ("42"), std::string ("null"), ReleaseFields().text().substr (0, 40) })
         EXPECT_EQ (parse (body).status, Checker::failed) << body;
 }
 
@@ -208,7 +212,8 @@ TEST (ReleaseInfo, DeepNestingFailsWithoutParsing)
 TEST (ReleaseInfo, SingleQuotedStringsAndExponentsCannotSlipPastTheGuard)
 {
     // The framework's reader takes '...' as a string too: a double quote inside one opens nothing.
-    const juce::String deep = "['\"'," + juce::String::repeatedString ("[", 4000) + juce::String::repeatedString ("]", 4001);
+    const juce::String deep =
+        "['\"'," + juce::String::repeatedString ("[", 4000) + juce::String::repeatedString ("]", 4001);
     EXPECT_FALSE (korlune::isSafeJsonText (deep, 64));
     EXPECT_FALSE (korlune::isSafeJsonText ("['\"', " + juce::String::repeatedString ("9", 40) + "]", 64));
     EXPECT_TRUE (korlune::isSafeJsonText ("['[[[[\"\\'']", 1)) << "brackets and quotes inside '...' are text";
@@ -221,7 +226,8 @@ TEST (ReleaseInfo, SingleQuotedStringsAndExponentsCannotSlipPastTheGuard)
         << "only digits after an exponent mark are limited";
 
     const auto base = ReleaseFields().text();
-    const auto withExtra = [&base] (const std::string& extra) { return base.substr (0, base.size() - 1) + "," + extra + "}"; };
+    const auto withExtra = [&base] (const std::string& extra)
+    { return base.substr (0, base.size() - 1) + "," + extra + "}"; };
     EXPECT_EQ (parse (withExtra ("\"notes\":'it''s'")).status, Checker::failed) << "not a document the reader takes";
     EXPECT_EQ (parse (withExtra ("\"notes\":['\"', " + std::string (40, '9') + "]")).status, Checker::failed);
     EXPECT_EQ (parse (withExtra ("\"size\":1e99999999999")).status, Checker::failed);
@@ -237,27 +243,27 @@ TEST (DownloadUrl, AllowedOnlyUnderTheSiteDownloads)
     EXPECT_TRUE (allowed (prefix + ".zip")) << "a file part of just .zip";
 
     const auto ofLength = [&prefix] (int length)
-    {
-        return prefix + juce::String::repeatedString ("a", length - prefix.length() - 4) + ".zip";
-    };
+    { return prefix + juce::String::repeatedString ("a", length - prefix.length() - 4) + ".zip"; };
     EXPECT_EQ (ofLength (512).length(), 512);
     EXPECT_TRUE (allowed (ofLength (512)));
     EXPECT_FALSE (allowed (ofLength (513)));
 
-    for (const char* rest : { "", "a.ZIP", "a.Zip", "a.zip.exe", "a/b.zip", "a?.zip", "a.zip?x=1", "a#.zip",
-                              "a.zip#x", "a%2e.zip", "a b.zip", "a\tb.zip", "a\rb.zip", "a\nb.zip", "a\\b.zip",
-                              "..zip", "a..b.zip", "../a.zip", "a+b.zip", "a~b.zip", "a:b.zip", "a@b.zip" })
+    for (const char* rest :
+         { "",         "a.ZIP",    "a.Zip",   "a.zip.exe", "a/b.zip",  "a?.zip",   "a.zip?x=1", "a#.zip",
+           "a.zip#x",  "a%2e.zip", "a b.zip", "a\tb.zip",  "a\rb.zip", "a\nb.zip", "a\\b.zip",  "..zip",
+           "a..b.zip", "../a.zip", "a+b.zip", "a~b.zip",   "a:b.zip",  "a@b.zip" })
         EXPECT_FALSE (allowed (prefix + rest)) << rest;
 
     EXPECT_FALSE (allowed (juce::String::fromUTF8 ("https://updates.korlune.test/downloads/\xc3\xa9.zip")));
 
-    for (const char* url : { "http://updates.korlune.test/downloads/a.zip", "HTTPS://updates.korlune.test/downloads/a.zip",
-                             "https://Updates.korlune.test/downloads/a.zip", "https://updates.korlune.test.evil/downloads/a.zip",
-                             "https://updates.korlune.testx/downloads/a.zip", "https://updates.korlune.test:443/downloads/a.zip",
-                             "https://updates.korlune.test@evil.example/downloads/a.zip", "https://evil.example/downloads/a.zip",
-                             "https://updates.korlune.test/Downloads/a.zip", "https://updates.korlune.test/downloads",
-                             "https://updates.korlune.test/a.zip", " https://updates.korlune.test/downloads/a.zip",
-                             "https://updates.korlune.test/downloads/a.zip " })
+    for (const char* url :
+         { "http://updates.korlune.test/downloads/a.zip", "HTTPS://updates.korlune.test/downloads/a.zip",
+           "https://Updates.korlune.test/downloads/a.zip", "https://updates.korlune.test.evil/downloads/a.zip",
+           "https://updates.korlune.testx/downloads/a.zip", "https://updates.korlune.test:443/downloads/a.zip",
+           "https://updates.korlune.test@evil.example/downloads/a.zip", "https://evil.example/downloads/a.zip",
+           "https://updates.korlune.test/Downloads/a.zip", "https://updates.korlune.test/downloads",
+           "https://updates.korlune.test/a.zip", " https://updates.korlune.test/downloads/a.zip",
+           "https://updates.korlune.test/downloads/a.zip " })
         EXPECT_FALSE (allowed (url)) << url;
 
     EXPECT_FALSE (korluneupdates::isAllowedDownloadUrl (prefix + "a.zip", {})) << "no site, no address";
@@ -296,8 +302,8 @@ TEST (Site, OpensOnlyDownloadsAndTheTwoLinks)
     EXPECT_TRUE (korluneupdates::openInBrowser ("https://updates.korlune.test/downloads/a.zip", record));
 
     for (const char* url : { "", "https://updates.korlune.test", "https://updates.korlune.test/#other",
-                             "https://updates.korlune.test/index.html", "https://evil.example/",
-                             "file:///etc/passwd", "https://updates.korlune.test/downloads/a.exe" })
+                             "https://updates.korlune.test/index.html", "https://evil.example/", "file:///etc/passwd",
+                             "https://updates.korlune.test/downloads/a.exe" })
         EXPECT_FALSE (korluneupdates::openInBrowser (url, record)) << url;
 
     ASSERT_EQ (opened.size(), 3u);

@@ -51,7 +51,8 @@ struct ReleaseFields
 class ScopedEnvironment
 {
 public:
-    ScopedEnvironment (const char* nameToUse, const char* value) : name (nameToUse)
+    ScopedEnvironment (const char* nameToUse, const char* value)
+        : name (nameToUse)
     {
         if (const auto* old = std::getenv (name))
             previous = std::string (old);
@@ -59,22 +60,19 @@ public:
         put (value);
     }
 
-    ~ScopedEnvironment()
-    {
-        put (previous ? previous->c_str() : nullptr);
-    }
+    ~ScopedEnvironment() { put (previous ? previous->c_str() : nullptr); }
 
 private:
     void put (const char* value) const
     {
-       #if defined (_WIN32)
+#if defined(_WIN32)
         _putenv_s (name, value != nullptr ? value : "");
-       #else
+#else
         if (value != nullptr)
             ::setenv (name, value, 1);
         else
             ::unsetenv (name);
-       #endif
+#endif
     }
 
     const char* name;
@@ -88,7 +86,8 @@ inline double waitUntilSettled (const korluneupdates::Checker& checker, int time
 
     for (;;)
     {
-        const auto elapsed = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
+        const auto elapsed =
+            std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
 
         if (checker.getState().status != korluneupdates::Checker::checking)
             return elapsed;

@@ -67,12 +67,9 @@ struct ButtonState
 };
 
 const ButtonState buttonStates[] = {
-    { "idle", false, false, false, true },
-    { "hovered", true, false, false, true },
-    { "pressed", true, true, false, true },
-    { "on", false, false, true, true },
-    { "disabled", false, false, false, false },
-    { "disabled on", false, false, true, false },
+    { "idle", false, false, false, true },      { "hovered", true, false, false, true },
+    { "pressed", true, true, false, true },     { "on", false, false, true, true },
+    { "disabled", false, false, false, false }, { "disabled on", false, false, true, false },
 };
 
 // One caption per button state across the top of a table, then the row below it.
@@ -102,12 +99,13 @@ void drawTextButton (Sheet& s, juce::LookAndFeel& lf, int x, int top, int w, int
     if (hoverOnly)
         button.getProperties().set ("hoverOnly", true);
 
-    s.cell (x, top, w, h, [&]
-    {
-        lf.drawButtonBackground (s.g, button, button.findColour (juce::TextButton::buttonColourId),
-                                 state.highlighted, state.down);
-        lf.drawButtonText (s.g, button, state.highlighted, state.down);
-    });
+    s.cell (x, top, w, h,
+            [&]
+            {
+                lf.drawButtonBackground (s.g, button, button.findColour (juce::TextButton::buttonColourId),
+                                         state.highlighted, state.down);
+                lf.drawButtonText (s.g, button, state.highlighted, state.down);
+            });
     button.setLookAndFeel (nullptr);
 }
 
@@ -115,14 +113,25 @@ void drawKitButtons (Sheet& s)
 {
     s.heading ("Theme buttons: text buttons and the kit's component ids");
 
-    struct Style { const char* id; const char* text; int w, h; };
+    struct Style
+    {
+        const char* id;
+        const char* text;
+        int w, h;
+    };
     const Style styles[] = {
-        { "", "Button", 96, 26 },           { "trialBuy", "Try it", 96, 26 },
-        { "themeSwitch", "", 40, 26 },      { "analyzerOptions", "Options", 96, 26 },
-        { "closeBand", "", 30, 26 },        { "bandActive", "", 50, 26 },
-        { "presetPrev", "", 30, 26 },       { "presetNext", "", 30, 26 },
-        { "headerUndo", "Undo", 90, 26 },   { "headerRedo", "Redo", 90, 26 },
-        { "headerSettings", "Settings", 110, 26 }, { "clipExpand", "", 60, 44 },
+        { "", "Button", 96, 26 },
+        { "trialBuy", "Try it", 96, 26 },
+        { "themeSwitch", "", 40, 26 },
+        { "analyzerOptions", "Options", 96, 26 },
+        { "closeBand", "", 30, 26 },
+        { "bandActive", "", 50, 26 },
+        { "presetPrev", "", 30, 26 },
+        { "presetNext", "", 30, 26 },
+        { "headerUndo", "Undo", 90, 26 },
+        { "headerRedo", "Redo", 90, 26 },
+        { "headerSettings", "Settings", 110, 26 },
+        { "clipExpand", "", 60, 44 },
     };
 
     const int rowHeight = 52;
@@ -141,9 +150,16 @@ void drawKitButtons (Sheet& s)
     }
 
     s.heading ("Theme toggle buttons: pill switch and tile");
-    struct Toggle { const char* id; const char* text; };
-    const Toggle toggles[] = { { "", "Link channels" }, { "", "CLIP" }, { "trace", "TRACE" }, { "globalBypass", "BYPASS" } };
-    const ButtonState toggleStates[] = { buttonStates[0], buttonStates[1], buttonStates[3], buttonStates[4], buttonStates[5] };
+    struct Toggle
+    {
+        const char* id;
+        const char* text;
+    };
+    const Toggle toggles[] = {
+        { "", "Link channels" }, { "", "CLIP" }, { "trace", "TRACE" }, { "globalBypass", "BYPASS" }
+    };
+    const ButtonState toggleStates[] = { buttonStates[0], buttonStates[1], buttonStates[3], buttonStates[4],
+                                         buttonStates[5] };
 
     for (const auto& t : toggles)
     {
@@ -170,16 +186,20 @@ void drawKitButtons (Sheet& s)
     const std::pair<bool, bool> badgeStates[] = { { false, false }, { false, true }, { true, false } };
     for (int i = 0; i < 3; ++i)
     {
-        s.cell (x - 20, s.y, 40, 40, [&]
-        {
-            s.kit.drawNumberBadge (s.g, { 20.0f, 20.0f }, s.kit.seriesColour (i), i + 1,
-                                   badgeStates[i].first, badgeStates[i].second);
-        });
+        s.cell (x - 20, s.y, 40, 40,
+                [&]
+                {
+                    s.kit.drawNumberBadge (s.g, { 20.0f, 20.0f }, s.kit.seriesColour (i), i + 1, badgeStates[i].first,
+                                           badgeStates[i].second);
+                });
         x += 50;
     }
     for (bool active : { false, true })
     {
-        s.cell (x - 20, s.y, 40, 40, [&] { s.kit.drawUpDownHandle (s.g, { 20.0f, 20.0f }, s.kit.accentColour, active); });
+        s.cell (x - 20, s.y, 40, 40,
+                [&] {
+                    s.kit.drawUpDownHandle (s.g, { 20.0f, 20.0f }, s.kit.accentColour, active);
+                });
         x += 40;
     }
     x += 30;
@@ -196,15 +216,29 @@ void drawPluginIcons (Sheet& s)
 {
     s.heading ("Plug-in buttons: icons chosen by component name (20 px and 32 px high)");
 
-    struct Icon { const char* name; const char* id; const char* text; int smallW, largeW; bool hoverOnly; };
+    struct Icon
+    {
+        const char* name;
+        const char* id;
+        const char* text;
+        int smallW, largeW;
+        bool hoverOnly;
+    };
     const Icon icons[] = {
-        { "colours", "", "", 40, 110, false },      { "windowClose", "", "", 24, 32, false },
-        { "windowClose", "", "", 24, 32, true },    { "detach", "", "", 26, 32, false },
-        { "detach", "", "", 26, 32, true },         { "previous", "", "", 24, 32, false },
-        { "next", "", "", 24, 32, false },          { "settings", "", "", 24, 32, false },
-        { "expand", "", "", 24, 32, false },        { "freeze", "", "", 40, 100, false },
-        { "discover", "", "Discover", 90, 130, false }, { "discover", "trialBuy", "Discover", 90, 130, false },
-        { "detachAll", "", "ALL", 40, 60, false },  { "themeSwitch (id)", "themeSwitch", "", 32, 40, false },
+        { "colours", "", "", 40, 110, false },
+        { "windowClose", "", "", 24, 32, false },
+        { "windowClose", "", "", 24, 32, true },
+        { "detach", "", "", 26, 32, false },
+        { "detach", "", "", 26, 32, true },
+        { "previous", "", "", 24, 32, false },
+        { "next", "", "", 24, 32, false },
+        { "settings", "", "", 24, 32, false },
+        { "expand", "", "", 24, 32, false },
+        { "freeze", "", "", 40, 100, false },
+        { "discover", "", "Discover", 90, 130, false },
+        { "discover", "trialBuy", "Discover", 90, 130, false },
+        { "detachAll", "", "ALL", 40, 60, false },
+        { "themeSwitch (id)", "themeSwitch", "", 32, 40, false },
     };
 
     captionButtonStates (s, 170, 140, 150);
@@ -222,14 +256,16 @@ void drawPluginIcons (Sheet& s)
         int x = 170;
         for (const auto& st : buttonStates)
         {
-            drawTextButton (s, s.plugin, x + (140 - icon.smallW) / 2, s.y, icon.smallW, 20, name, icon.id, icon.text, st, icon.hoverOnly);
-            drawTextButton (s, s.plugin, x + (140 - icon.largeW) / 2, s.y + 24, icon.largeW, 32, name, icon.id, icon.text, st,
-                            icon.hoverOnly);
+            drawTextButton (s, s.plugin, x + (140 - icon.smallW) / 2, s.y, icon.smallW, 20, name, icon.id, icon.text,
+                            st, icon.hoverOnly);
+            drawTextButton (s, s.plugin, x + (140 - icon.largeW) / 2, s.y + 24, icon.largeW, 32, name, icon.id,
+                            icon.text, st, icon.hoverOnly);
             x += 150;
         }
         s.y += 64;
     }
-    s.caption (16, s.y, 600, "hoverOnly buttons show only while the mouse is over their parent; here the mouse is elsewhere.");
+    s.caption (16, s.y, 600,
+               "hoverOnly buttons show only while the mouse is over their parent; here the mouse is elsewhere.");
     s.y += 18;
 }
 
@@ -237,7 +273,13 @@ void drawMenus (Sheet& s)
 {
     s.heading ("Popup menu");
 
-    struct Item { const char* text; const char* shortcut; bool separator, active, highlighted, ticked, submenu; bool header; };
+    struct Item
+    {
+        const char* text;
+        const char* shortcut;
+        bool separator, active, highlighted, ticked, submenu;
+        bool header;
+    };
     const Item items[] = {
         { "Colour maps", "", false, true, false, false, false, true },
         { "Normal item", "", false, true, false, false, false, false },
@@ -254,33 +296,35 @@ void drawMenus (Sheet& s)
     const int menuH = 8 + itemH * static_cast<int> (std::size (items));
     const int left = 40;
 
-    s.cell (left, s.y, menuW, menuH, [&]
-    {
-        s.kit.drawPopupMenuBackground (s.g, menuW, menuH);
-        int top = 4;
-        for (const auto& item : items)
-        {
-            const juce::Rectangle<int> area (1, top, menuW - 2, item.separator ? 8 : itemH);
-            if (item.header)
-                s.kit.drawPopupMenuSectionHeader (s.g, area, item.text);
-            else
-                s.kit.drawPopupMenuItem (s.g, area, item.separator, item.active, item.highlighted, item.ticked,
-                                         item.submenu, item.text, item.shortcut, nullptr, nullptr);
-            top += item.separator ? 8 : itemH;
-        }
-    });
+    s.cell (left, s.y, menuW, menuH,
+            [&]
+            {
+                s.kit.drawPopupMenuBackground (s.g, menuW, menuH);
+                int top = 4;
+                for (const auto& item : items)
+                {
+                    const juce::Rectangle<int> area (1, top, menuW - 2, item.separator ? 8 : itemH);
+                    if (item.header)
+                        s.kit.drawPopupMenuSectionHeader (s.g, area, item.text);
+                    else
+                        s.kit.drawPopupMenuItem (s.g, area, item.separator, item.active, item.highlighted, item.ticked,
+                                                 item.submenu, item.text, item.shortcut, nullptr, nullptr);
+                    top += item.separator ? 8 : itemH;
+                }
+            });
 
     // A second, narrow menu: items squeezed to their minimum.
-    s.cell (left + menuW + 40, s.y, 120, 4 * itemH + 8, [&]
-    {
-        s.kit.drawPopupMenuBackground (s.g, 120, 4 * itemH + 8);
-        s.kit.drawPopupMenuItem (s.g, { 1, 4, 118, itemH }, false, true, true, true, true,
-                                 "A very long item text", "Ctrl+Alt+L", nullptr, nullptr);
-        s.kit.drawPopupMenuItem (s.g, { 1, 4 + itemH, 118, itemH }, false, true, false, false, false,
-                                 "Custom colour", {}, nullptr, &s.kit.accentLightColour);
-        s.kit.drawPopupMenuItem (s.g, { 1, 4 + 2 * itemH, 10, itemH }, false, true, true, false, false,
-                                 "Ten pixels", {}, nullptr, nullptr);
-    });
+    s.cell (left + menuW + 40, s.y, 120, 4 * itemH + 8,
+            [&]
+            {
+                s.kit.drawPopupMenuBackground (s.g, 120, 4 * itemH + 8);
+                s.kit.drawPopupMenuItem (s.g, { 1, 4, 118, itemH }, false, true, true, true, true,
+                                         "A very long item text", "Ctrl+Alt+L", nullptr, nullptr);
+                s.kit.drawPopupMenuItem (s.g, { 1, 4 + itemH, 118, itemH }, false, true, false, false, false,
+                                         "Custom colour", {}, nullptr, &s.kit.accentLightColour);
+                s.kit.drawPopupMenuItem (s.g, { 1, 4 + 2 * itemH, 10, itemH }, false, true, true, false, false,
+                                         "Ten pixels", {}, nullptr, nullptr);
+            });
     s.caption (left + menuW + 40, s.y + 4 * itemH + 10, 120, "narrow items");
     s.y += menuH + 16;
 }
@@ -289,10 +333,17 @@ void drawComboBoxes (Sheet& s)
 {
     s.heading ("Combo boxes (plug-in fonts: 11 below 25 px high, 16 from 25 px)");
 
-    struct Box { const char* caption; const char* id; int w, h; bool enabled; bool kitFont; };
+    struct Box
+    {
+        const char* caption;
+        const char* id;
+        int w, h;
+        bool enabled;
+        bool kitFont;
+    };
     const Box boxes[] = {
-        { "20 px", "", 130, 20, true, false },       { "24 px", "", 130, 24, true, false },
-        { "28 px", "", 160, 28, true, false },       { "disabled", "", 130, 24, false, false },
+        { "20 px", "", 130, 20, true, false },         { "24 px", "", 130, 24, true, false },
+        { "28 px", "", 160, 28, true, false },         { "disabled", "", 130, 24, false, false },
         { "eqRange", "eqRange", 60, 24, true, false }, { "kit font (12)", "", 130, 24, true, true },
     };
 
@@ -321,16 +372,17 @@ void drawSliders (Sheet& s)
     s.heading ("Sliders: linear and rotary");
 
     int x = 20;
-    for (const auto& [proportion, enabled] : { std::pair { 0.0f, true }, std::pair { 0.5f, true },
-                                               std::pair { 1.0f, true }, std::pair { 0.6f, false } })
+    for (const auto& [proportion, enabled] :
+         { std::pair { 0.0f, true }, std::pair { 0.5f, true }, std::pair { 1.0f, true }, std::pair { 0.6f, false } })
     {
         juce::Slider slider;
         slider.setEnabled (enabled);
-        s.cell (x, s.y, 160, 30, [&]
-        {
-            s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, 10.0f + proportion * 140.0f, 0.0f, 0.0f,
-                                    juce::Slider::LinearHorizontal, slider);
-        });
+        s.cell (x, s.y, 160, 30,
+                [&]
+                {
+                    s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, 10.0f + proportion * 140.0f, 0.0f, 0.0f,
+                                            juce::Slider::LinearHorizontal, slider);
+                });
         s.caption (x, s.y + 30, 160, juce::String (proportion, 1) + (enabled ? "" : " disabled"));
         x += 175;
     }
@@ -338,23 +390,35 @@ void drawSliders (Sheet& s)
 
     x = 20;
     const float start = juce::MathConstants<float>::pi * -0.75f, end = juce::MathConstants<float>::pi * 0.75f;
-    struct Knob { float proportion; bool enabled; int size; bool ownColour; };
-    for (const auto& k : { Knob { 0.0f, true, 64, false }, Knob { 0.3f, true, 64, false }, Knob { 1.0f, true, 64, false },
-                           Knob { 0.6f, false, 64, false }, Knob { 0.7f, true, 64, true }, Knob { 0.5f, true, 32, false },
-                           Knob { 0.5f, true, 8, false } })
+    struct Knob
+    {
+        float proportion;
+        bool enabled;
+        int size;
+        bool ownColour;
+    };
+    for (const auto& k :
+         { Knob { 0.0f, true, 64, false }, Knob { 0.3f, true, 64, false }, Knob { 1.0f, true, 64, false },
+           Knob { 0.6f, false, 64, false }, Knob { 0.7f, true, 64, true }, Knob { 0.5f, true, 32, false },
+           Knob { 0.5f, true, 8, false } })
     {
         juce::Slider slider;
         slider.setEnabled (k.enabled);
         if (k.ownColour)
             slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffe6a23c));
-        s.cell (x, s.y, 72, 72, [&]
-        {
-            s.kit.drawRotarySlider (s.g, (72 - k.size) / 2, (72 - k.size) / 2, k.size, k.size, k.proportion, start, end, slider);
-        });
+        s.cell (x, s.y, 72, 72,
+                [&]
+                {
+                    s.kit.drawRotarySlider (s.g, (72 - k.size) / 2, (72 - k.size) / 2, k.size, k.size, k.proportion,
+                                            start, end, slider);
+                });
         juce::String text = juce::String (k.proportion, 1);
-        if (! k.enabled) text << " disabled";
-        if (k.ownColour) text << " own colour";
-        if (k.size != 64) text << " " << k.size << " px";
+        if (! k.enabled)
+            text << " disabled";
+        if (k.ownColour)
+            text << " own colour";
+        if (k.size != 64)
+            text << " " << k.size << " px";
         s.caption (x - 10, s.y + 72, 92, text);
         x += 110;
     }
@@ -385,35 +449,41 @@ void drawPanelAndPalette (Sheet& s)
     const auto p = orvex::paletteFor (component);
     component.setLookAndFeel (nullptr);
 
-    s.cell (20, s.y, 420, 120, [&]
-    {
-        s.plugin.paintPanelBackground (s.g, { 0.0f, 0.0f, 420.0f, 120.0f });
-        s.g.setColour (p.text);
-        s.g.setFont (korluneui::makeBoldFont (12.0f));
-        s.g.drawText ("Spectrum", 14, 3, 392, 23, juce::Justification::centredLeft, true);
-        s.g.setColour (p.grid.withAlpha (0.5f));
-        for (int i = 1; i < 6; ++i)
-            s.g.drawVerticalLine (i * 70, 28.0f, 112.0f);
-        s.g.setColour (p.dimText);
-        s.g.setFont (korluneui::makeFont (10.0f));
-        s.g.drawText ("100 Hz   1 kHz   10 kHz", 14, 95, 300, 16, juce::Justification::centredLeft, true);
-        s.g.setColour (p.accent);
-        juce::Path curve;
-        for (int i = 0; i <= 40; ++i)
-        {
-            const auto px = 10.0f + static_cast<float> (i) * 10.0f;
-            const auto py = 75.0f - 25.0f * std::sin (static_cast<float> (i) * 0.35f) * std::exp (-static_cast<float> (i) * 0.03f);
-            if (i == 0) curve.startNewSubPath (px, py); else curve.lineTo (px, py);
-        }
-        s.g.strokePath (curve, juce::PathStrokeType (1.5f));
-        s.g.setColour (p.alert);
-        s.g.drawText ("CLIP", 360, 3, 50, 23, juce::Justification::centredRight, true);
-    });
+    s.cell (20, s.y, 420, 120,
+            [&]
+            {
+                s.plugin.paintPanelBackground (s.g, { 0.0f, 0.0f, 420.0f, 120.0f });
+                s.g.setColour (p.text);
+                s.g.setFont (korluneui::makeBoldFont (12.0f));
+                s.g.drawText ("Spectrum", 14, 3, 392, 23, juce::Justification::centredLeft, true);
+                s.g.setColour (p.grid.withAlpha (0.5f));
+                for (int i = 1; i < 6; ++i)
+                    s.g.drawVerticalLine (i * 70, 28.0f, 112.0f);
+                s.g.setColour (p.dimText);
+                s.g.setFont (korluneui::makeFont (10.0f));
+                s.g.drawText ("100 Hz   1 kHz   10 kHz", 14, 95, 300, 16, juce::Justification::centredLeft, true);
+                s.g.setColour (p.accent);
+                juce::Path curve;
+                for (int i = 0; i <= 40; ++i)
+                {
+                    const auto px = 10.0f + static_cast<float> (i) * 10.0f;
+                    const auto py = 75.0f
+                        - 25.0f * std::sin (static_cast<float> (i) * 0.35f)
+                            * std::exp (-static_cast<float> (i) * 0.03f);
+                    if (i == 0)
+                        curve.startNewSubPath (px, py);
+                    else
+                        curve.lineTo (px, py);
+                }
+                s.g.strokePath (curve, juce::PathStrokeType (1.5f));
+                s.g.setColour (p.alert);
+                s.g.drawText ("CLIP", 360, 3, 50, 23, juce::Justification::centredRight, true);
+            });
 
     const std::pair<const char*, juce::Colour> swatches[] = {
-        { "window", p.window }, { "panel", p.panel }, { "raised", p.raised }, { "panelShade", p.panelShade },
-        { "outline", p.outline }, { "grid", p.grid }, { "text", p.text }, { "dimText", p.dimText },
-        { "accent", p.accent }, { "highlight", p.highlight }, { "alert", p.alert },
+        { "window", p.window },   { "panel", p.panel },         { "raised", p.raised }, { "panelShade", p.panelShade },
+        { "outline", p.outline }, { "grid", p.grid },           { "text", p.text },     { "dimText", p.dimText },
+        { "accent", p.accent },   { "highlight", p.highlight }, { "alert", p.alert },
     };
     int x = 460, top = s.y;
     for (const auto& [name, colour] : swatches)
@@ -427,7 +497,11 @@ void drawPanelAndPalette (Sheet& s)
         s.g.drawText (juce::String (name) + "  " + colour.toDisplayString (false), x + 34, top, 130, 18,
                       juce::Justification::centredLeft, true);
         top += 22;
-        if (top > s.y + 110) { top = s.y; x += 170; }
+        if (top > s.y + 110)
+        {
+            top = s.y;
+            x += 170;
+        }
     }
     s.y += 150;
 }
@@ -473,8 +547,8 @@ struct Section
 };
 
 const Section sections[] = {
-    { "buttons", drawKitButtons },     { "icons", drawPluginIcons }, { "menus", drawMenus },
-    { "combo-boxes", drawComboBoxes }, { "sliders", drawSliders },   { "panel", drawPanelAndPalette },
+    { "buttons", drawKitButtons },          { "icons", drawPluginIcons }, { "menus", drawMenus },
+    { "combo-boxes", drawComboBoxes },      { "sliders", drawSliders },   { "panel", drawPanelAndPalette },
     { "colour-maps", drawThemeColourMaps },
 };
 
@@ -496,7 +570,8 @@ juce::Image drawSection (int themeIndex, const Section& section)
     Sheet s { kit, plugin, g };
     g.setColour (kit.dimTextColour);
     g.setFont (korluneui::makeFont (11.0f));
-    g.drawText (juce::String ("Theme ") + juce::String (themeIndex) + " \"" + themeNames[themeIndex] + "\", colour map 0",
+    g.drawText (juce::String ("Theme ") + juce::String (themeIndex) + " \"" + themeNames[themeIndex]
+                    + "\", colour map 0",
                 16, s.y, sheetWidth - 32, 14, juce::Justification::centredLeft);
     s.y += 8;
     section.draw (s);
@@ -564,8 +639,8 @@ int main (int argc, char** argv)
     for (int themeIndex = 0; themeIndex < 4; ++themeIndex)
         for (const auto& section : sections)
             outputs.emplace_back (drawSection (themeIndex, section),
-                                  outDir.getChildFile ("theme-" + juce::String (themeIndex) + "-" + themeSlugs[themeIndex]
-                                                       + "-" + section.slug + ".png"));
+                                  outDir.getChildFile ("theme-" + juce::String (themeIndex) + "-"
+                                                       + themeSlugs[themeIndex] + "-" + section.slug + ".png"));
     outputs.emplace_back (drawColourMapSheet(), outDir.getChildFile ("colour-maps.png"));
 
     std::vector<char> ok (outputs.size(), 0);
@@ -573,11 +648,12 @@ int main (int argc, char** argv)
     std::vector<std::thread> workers;
     const auto numWorkers = juce::jlimit (1u, 6u, std::thread::hardware_concurrency());
     for (unsigned w = 0; w < numWorkers; ++w)
-        workers.emplace_back ([&]
-        {
-            for (auto i = next++; i < outputs.size(); i = next++)
-                ok[i] = writePng (outputs[i].first, outputs[i].second) ? 1 : 0;
-        });
+        workers.emplace_back (
+            [&]
+            {
+                for (auto i = next++; i < outputs.size(); i = next++)
+                    ok[i] = writePng (outputs[i].first, outputs[i].second) ? 1 : 0;
+            });
     for (auto& w : workers)
         w.join();
 
