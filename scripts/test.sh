@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize="${ORVEX_SANITIZE:-}"
 name=$(printf '%s' "${sanitize:-plain}" | tr ',' '-')
 build="$root/build/test-$name"
-jobs=$(nproc)
+# ORVEX_JOBS caps the build and test jobs (several builds on one machine share its cores).
+jobs=${ORVEX_JOBS:-$(nproc)}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE="$sanitize"
 cmake --build "$build" -j "$jobs"
