@@ -4,8 +4,8 @@
 # ifndef NOMINMAX
 #  define NOMINMAX
 # endif
-# include <shellapi.h>
 # include <windows.h>
+# include <shellapi.h>
 #else
 # include <cerrno>
 # include <csignal>
