@@ -62,7 +62,7 @@ void stretchedBackground (benchmark::State& state)
     g.addTransform (juce::AffineTransform::scale (scale));
 
     for (auto _ : state)
-        g.drawImage (background.getImage(), { 0.0f, 0.0f, static_cast<float> (plotWidth), (float) plotHeight });
+        g.drawImage (background.getImage(), { 0.0f, 0.0f, static_cast<float> (plotWidth), (float)plotHeight });
 }
 
 // The same through the copy at the target's scale (range 1: 1 with the opaque underlay).
@@ -80,7 +80,7 @@ void deviceCopyBackground (benchmark::State& state)
     g.addTransform (juce::AffineTransform::scale (scale));
 
     for (auto _ : state)
-        background.draw (g, { 0.0f, 0.0f, static_cast<float> (plotWidth), (float) plotHeight });
+        background.draw (g, { 0.0f, 0.0f, static_cast<float> (plotWidth), (float)plotHeight });
 }
 
 BENCHMARK (opaqueBlit)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);

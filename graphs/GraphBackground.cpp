@@ -38,7 +38,8 @@ void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
     const auto pixels = static_cast<double> (area.getWidth() * area.getHeight() * scale * scale);
 
     if (pixels * 4.0 > static_cast<double> (maxGraphImageBytes))
-        deviceScale *= static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * 4.0)) * 0.999);
+        deviceScale *=
+            static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * 4.0)) * 0.999);
 
     const auto w = juce::jmax (1, static_cast<int> (std::ceil (area.getWidth() * deviceScale)));
     const auto h = juce::jmax (1, static_cast<int> (std::ceil (area.getHeight() * deviceScale)));
