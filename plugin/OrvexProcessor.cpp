@@ -1,6 +1,6 @@
 #include "plugin/OrvexProcessor.h"
 
-#include "plugin/StandInEditor.h"
+#include "editor/OrvexEditor.h"
 #include "plugin/UiPrefs.h"
 
 #include <cmath>
@@ -20,10 +20,54 @@ OrvexProcessor::OrvexProcessor()
     preferences->waveformWindow = waveformWindow;
 }
 
+namespace
+{
+// Owns a session on its way to the message thread. Should it ever be released anywhere else (the
+// message loop has quit, so the post failed and the callback died on the calling thread), the
+// session is left alive rather than destroyed on a thread that must not touch windows or timers.
+struct SessionOnItsWay
+{
+    explicit SessionOnItsWay (std::unique_ptr<orvex::OrvexSession> s) : session (std::move (s)) {}
+
+    ~SessionOnItsWay()
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            session.release(); // deliberately kept: the process is going down
+    }
+
+    std::unique_ptr<orvex::OrvexSession> session;
+};
+} // namespace
+
 OrvexProcessor::~OrvexProcessor()
 {
     uiState->processorClosing.store (true);
     uiActive->store (false);
+
+    if (session == nullptr)
+        return;
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread()
+        || messageManager->currentThreadHasLockedMessageManager())
+    {
+        session.reset();
+        return;
+    }
+
+    // Moved all the way in: no reference stays behind on this thread, so the last one is dropped
+    // on the message thread once the call has run.
+    auto onItsWay = std::make_shared<SessionOnItsWay> (std::move (session));
+    juce::MessageManager::callAsync ([keep = std::move (onItsWay)] { juce::ignoreUnused (keep); });
+}
+
+orvex::OrvexSession& OrvexProcessor::getOrCreateSession()
+{
+    if (session == nullptr)
+        session = std::make_unique<orvex::OrvexSession> (uiState);
+
+    return *session;
 }
 
 void OrvexProcessor::prepareToPlay (double newSampleRate, int)
@@ -56,5 +100,5 @@ void OrvexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
 juce::AudioProcessorEditor* OrvexProcessor::createEditor()
 {
-    return new orvex::StandInEditor (*this);
+    return new OrvexEditor (*this, getOrCreateSession());
 }

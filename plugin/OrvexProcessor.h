@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/OrvexSession.h"
 #include "platform/ProductInfo.h"
 #include "plugin/ProcessorUiState.h"
 
@@ -43,8 +44,14 @@ public:
     // The block shared with the session.
     const std::shared_ptr<orvex::ProcessorUiState>& getUiState() const noexcept { return uiState; }
 
+    // The instance's user-interface engine, made for the first editor and kept from then on.
+    // Message thread only.
+    orvex::OrvexSession& getOrCreateSession();
+    bool hasSession() const noexcept { return session != nullptr; }
+
 private:
     std::shared_ptr<orvex::ProcessorUiState> uiState;
+    std::unique_ptr<orvex::OrvexSession> session;
     orvex::StereoFifo* fifo = nullptr;
     orvex::Preferences* preferences = nullptr;
     std::atomic<bool>* uiActive = nullptr;
