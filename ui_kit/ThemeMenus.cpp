@@ -1,4 +1,5 @@
-// Popup-menu, combo-box and slider drawing of the Theme.
+// Members of korluneui::Theme (declared in Theme.h, the rest defined in Theme.cpp and
+// ThemeButtons.cpp): the popup-menu, combo-box and slider drawing.
 #include "ui_kit/Theme.h"
 
 #include "ui_kit/FontShim.h"
