@@ -15,7 +15,8 @@ namespace
 {
 const juce::String allowedUrl = "https://updates.korlune.test/downloads/KorluneOrvex-0.7.0.zip";
 
-Checker::State stateOf (int status, const juce::String& version = "0.7.0", const juce::String& url = allowedUrl)
+Checker::State stateOf (Checker::Status status, const juce::String& version = "0.7.0",
+                        const juce::String& url = allowedUrl)
 {
     return { status, version, url, 7 };
 }

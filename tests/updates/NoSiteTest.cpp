@@ -3,6 +3,7 @@
 
 #include "UpdateTestSupport.h"
 #include "updates/Checker.h"
+#include "updates/ReleaseRules.h"
 #include "updates/Site.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The pure rules of the update checker: versions, the release document, download addresses, and
 // the compiled-in site (this test program's build uses the host "updates.korlune.test").
 
+#include "updates/ReleaseRules.h"
 #include "UpdateTestSupport.h"
 #include "platform/SafeJson.h"
 #include "updates/Checker.h"
@@ -49,7 +50,7 @@ TEST (ReleaseInfo, ComparesPartsAsNumbers)
     struct Case
     {
         const char* published;
-        int status;
+        Checker::Status status;
     };
 
     for (const auto& c : { Case { "0.6.4", Checker::updateAvailable }, Case { "0.7.0", Checker::updateAvailable },
