@@ -11,7 +11,8 @@ class CheckJob;
 
 // Checks the maker's release feed for a newer version of the plug-in. One process-wide object
 // serves every instance and editor: requests come from the message thread, the check runs on a
-// one-thread pool, and editors poll getState() for the result.
+// one-thread pool, and editors poll getState() for the result. What an answer must hold to count
+// (versions, the document's fields, allowed addresses) is in ReleaseRules.h.
 class Checker
 {
 public:
