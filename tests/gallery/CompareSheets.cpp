@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -32,24 +33,34 @@ struct Difference
 
 Difference compare (const juce::Image& sheet, const juce::Image& reference)
 {
-    const auto a = sheet.convertedToFormat (juce::Image::ARGB);
-    const auto b = reference.convertedToFormat (juce::Image::ARGB);
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    // Both are read from PNG files, so they normally share a pixel format; rows that match byte
+    // for byte are passed over, which keeps the comparison quick in sanitizer builds too.
+    const auto other =
+        reference.getFormat() == sheet.getFormat() ? reference : reference.convertedToFormat (sheet.getFormat());
+    const juce::Image::BitmapData da (sheet, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (other, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<size_t> (sheet.getWidth() * da.pixelStride);
 
     Difference d;
     double total = 0.0;
 
-    for (int y = 0; y < a.getHeight(); ++y)
+    for (int y = 0; y < sheet.getHeight(); ++y)
     {
-        for (int x = 0; x < a.getWidth(); ++x)
+        const auto* ra = da.getLinePointer (y);
+        const auto* rb = db.getLinePointer (y);
+
+        if (std::memcmp (ra, rb, rowBytes) == 0)
+            continue;
+
+        for (int x = 0; x < sheet.getWidth(); ++x)
         {
-            const auto* pa = da.getPixelPointer (x, y);
-            const auto* pb = db.getPixelPointer (x, y);
             int pixel = 0;
 
-            for (int c = 0; c < 4; ++c)
-                pixel = juce::jmax (pixel, std::abs (static_cast<int> (pa[c]) - static_cast<int> (pb[c])));
+            for (int c = 0; c < da.pixelStride; ++c)
+            {
+                const auto i = x * da.pixelStride + c;
+                pixel = juce::jmax (pixel, std::abs (static_cast<int> (ra[i]) - static_cast<int> (rb[i])));
+            }
 
             total += pixel;
             if (pixel > d.worst)
@@ -60,7 +71,7 @@ Difference compare (const juce::Image& sheet, const juce::Image& reference)
         }
     }
 
-    d.mean = total / juce::jmax (1.0, static_cast<double> (a.getWidth()) * a.getHeight());
+    d.mean = total / juce::jmax (1.0, static_cast<double> (sheet.getWidth()) * sheet.getHeight());
     return d;
 }
 
