@@ -3,6 +3,7 @@
 // the kit's badge and handle helpers.
 #include "ui_kit/Theme.h"
 
+#include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
 
 #include <cmath>
@@ -24,10 +25,10 @@ void Theme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const
 {
     const auto id = button.getComponentID();
 
-    if (id == "analyzerOptions" || id == "bandActive")
+    if (id == korluneui::ids::analyzerOptions || id == korluneui::ids::bandActive)
         return;
 
-    const bool accentMode = button.getToggleState() || id == "trialBuy";
+    const bool accentMode = button.getToggleState() || id == korluneui::ids::trialBuy;
     const auto w = static_cast<float> (button.getWidth());
     const auto h = static_cast<float> (button.getHeight());
     const juce::Rectangle<float> r (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
@@ -62,7 +63,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
     const auto cx = 4.0f + area.getWidth() / 2.0f;
     const auto cy = 1.0f + area.getHeight() / 2.0f;
 
-    if (id == "closeBand")
+    if (id == korluneui::ids::closeBand)
     {
         g.setColour (textColour);
         g.drawLine (cx - 4.0f, cy - 4.0f, cx + 4.0f, cy + 4.0f, 1.3f);
@@ -70,7 +71,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "themeSwitch")
+    if (id == korluneui::ids::themeSwitch)
     {
         const juce::Rectangle<float> c (4.0f + (area.getWidth() - 15.0f) / 2.0f,
                                         1.0f + (area.getHeight() - 15.0f) / 2.0f, 15.0f, 15.0f);
@@ -82,7 +83,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "bandActive")
+    if (id == korluneui::ids::bandActive)
     {
         const bool on = button.getToggleState();
         const juce::Rectangle<float> t (4.0f + (area.getWidth() - 30.0f * s) / 2.0f,
@@ -94,9 +95,9 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "presetPrev" || id == "presetNext")
+    if (id == korluneui::ids::presetPrev || id == korluneui::ids::presetNext)
     {
-        const float d = id == "presetPrev" ? -2.0f : 2.0f;
+        const float d = id == korluneui::ids::presetPrev ? -2.0f : 2.0f;
         juce::Path chevron;
         chevron.startNewSubPath (cx - d * s, cy - 4.0f * s);
         chevron.lineTo (cx + d * s, cy);
@@ -106,7 +107,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "clipExpand")
+    if (id == korluneui::ids::clipExpand)
     {
         juce::Path arrow;
         arrow.startNewSubPath (cx - 4.0f * s, cy - 8.0f * s);
@@ -128,12 +129,12 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "headerUndo" || id == "headerRedo" || id == "headerSettings")
+    if (id == korluneui::ids::headerUndo || id == korluneui::ids::headerRedo || id == korluneui::ids::headerSettings)
     {
         g.setColour (textColour.withAlpha (button.isEnabled() ? 1.0f : 0.4f));
         const auto ix = 4.0f + 11.0f * s;
 
-        if (id == "headerSettings")
+        if (id == korluneui::ids::headerSettings)
         {
             juce::Path gear;
             for (int i = 0; i < 32; ++i)
@@ -154,7 +155,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         }
         else
         {
-            const float b = id == "headerUndo" ? -1.0f : 1.0f;
+            const float b = id == korluneui::ids::headerUndo ? -1.0f : 1.0f;
             juce::Path arrow;
             arrow.startNewSubPath (ix - 4.0f * b * s, cy + 5.0f * s);
             arrow.cubicTo (ix + 7.0f * b * s, cy + 5.0f * s, ix + 7.0f * b * s, cy - 4.0f * s, ix - 5.0f * b * s,
@@ -173,10 +174,10 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    g.setFont (id == "analyzerOptions" ? scaledFont (10.0f, false) : scaledFont (11.5f, true));
+    g.setFont (id == korluneui::ids::analyzerOptions ? scaledFont (10.0f, false) : scaledFont (11.5f, true));
 
     juce::Colour colour;
-    if (id == "trialBuy")
+    if (id == korluneui::ids::trialBuy)
         colour = accentColour.contrasting (1.0f);
     else
         colour = button.findColour (
@@ -196,7 +197,7 @@ void Theme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, boo
     const bool on = button.getToggleState();
     const auto id = button.getComponentID();
 
-    if (id == "trace" || id == "globalBypass")
+    if (id == korluneui::ids::trace || id == korluneui::ids::globalBypass)
     {
         g.setColour ((on ? accentColour : (highlighted ? highlightColour : raisedColour)).withMultipliedAlpha (a));
         g.fillRoundedRectangle (r, 3.0f);
