@@ -59,7 +59,8 @@ void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& ar
     }
     else if (isTicked)
     {
-        const auto cy = static_cast<float> (y + 1 + innerH / 2);
+        const int centreRow = y + 1 + innerH / 2; // a whole pixel row
+        const auto cy = static_cast<float> (centreRow);
         const auto fx = static_cast<float> (x);
         juce::Path tick;
         tick.startNewSubPath (fx + 9.0f, cy);

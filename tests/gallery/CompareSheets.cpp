@@ -39,7 +39,7 @@ Difference compare (const juce::Image& sheet, const juce::Image& reference)
         reference.getFormat() == sheet.getFormat() ? reference : reference.convertedToFormat (sheet.getFormat());
     const juce::Image::BitmapData da (sheet, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData db (other, juce::Image::BitmapData::readOnly);
-    const auto rowBytes = static_cast<size_t> (sheet.getWidth() * da.pixelStride);
+    const auto rowBytes = static_cast<size_t> (sheet.getWidth()) * static_cast<size_t> (da.pixelStride);
 
     Difference d;
     double total = 0.0;
@@ -97,7 +97,7 @@ int main (int argc, char** argv)
 
     for (int i = 1; i < argc; ++i)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        const auto arg = juce::String (juce::CharPointer_UTF8 (argv[i]));
 
         if (arg == "--update")
             update = true;

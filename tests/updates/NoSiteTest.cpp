@@ -46,6 +46,7 @@ TEST (ConfiguredSite, EveryCallerSharesTheOneProcessWideChecker)
     std::array<Checker*, 8> seen {};
     {
         std::vector<std::thread> threads;
+        threads.reserve (seen.size());
         for (auto& slot : seen)
             threads.emplace_back ([&slot] { slot = &Checker::instance(); });
         for (auto& t : threads)

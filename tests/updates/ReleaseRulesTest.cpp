@@ -87,7 +87,7 @@ TEST (ReleaseInfo, MalformedVersionsFail)
 
 TEST (ReleaseInfo, FieldRules)
 {
-    const auto expectFailed = [] (ReleaseFields fields, const char* what)
+    const auto expectFailed = [] (const ReleaseFields& fields, const char* what)
     {
         const auto state = parse (fields.text());
         EXPECT_EQ (state.status, Checker::failed) << what;

@@ -380,11 +380,11 @@ void drawSliders (Sheet& s)
     {
         juce::Slider slider;
         slider.setEnabled (enabled);
+        const auto position = 10.0f + proportion * 140.0f;
         s.cell (x, s.y, 160, 30,
-                [&]
-                {
-                    s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, 10.0f + proportion * 140.0f, 0.0f, 0.0f,
-                                            juce::Slider::LinearHorizontal, slider);
+                [&] {
+                    s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, position, 0.0f, 0.0f, juce::Slider::LinearHorizontal,
+                                            slider);
                 });
         s.caption (x, s.y + 30, 160, juce::String (proportion, 1) + (enabled ? "" : " disabled"));
         x += 175;
