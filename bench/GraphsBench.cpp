@@ -2,7 +2,12 @@
 // on-screen size, against a 1:1 blit of an opaque image of the same size in the same run.
 #include "bench/support/BenchMain.h"
 #include "graphs/GraphBackground.h"
+#include "graphs/SpectrumPanel.h"
+#include "tools/gallery/AnalyzerFixtures.h"
 #include "ui_kit/KorluneLookAndFeel.h"
+
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -62,7 +67,7 @@ void stretchedBackground (benchmark::State& state)
     g.addTransform (juce::AffineTransform::scale (scale));
 
     for (auto _ : state)
-        g.drawImage (background.getImage(), { 0.0f, 0.0f, static_cast<float> (plotWidth), (float) plotHeight });
+        g.drawImage (background.getImage(), { 0.0f, 0.0f, static_cast<float> (plotWidth), (float)plotHeight });
 }
 
 // The same through the copy at the target's scale (range 1: 1 with the opaque underlay).
@@ -80,10 +85,98 @@ void deviceCopyBackground (benchmark::State& state)
     g.addTransform (juce::AffineTransform::scale (scale));
 
     for (auto _ : state)
-        background.draw (g, { 0.0f, 0.0f, static_cast<float> (plotWidth), (float) plotHeight });
+        background.draw (g, { 0.0f, 0.0f, static_cast<float> (plotWidth), (float)plotHeight });
+}
+
+// A second of live analysis of a 1 kHz sine over pink noise, one snapshot per 60 Hz tick.
+const std::vector<orvex::AnalysisSnapshot>& liveSnapshots()
+{
+    static const auto snapshots = orvex::fixtures::lastSnapshots (orvex::fixtures::makeSineAndPinkNoise (3.0), 60);
+    return snapshots;
+}
+
+// The session's panel easing toward live data, and a shown panel that copies it on every tick as
+// the editor's does, with the magnifier out.
+struct SpectrumRig
+{
+    orvex::Preferences prefs;
+    orvex::KorluneLookAndFeel lookAndFeel;
+    orvex::SpectrumPanel source { prefs }, shown { prefs };
+    std::size_t next = 0;
+
+    SpectrumRig (int width, int height, bool compact)
+    {
+        shown.setLookAndFeel (&lookAndFeel);
+        shown.setSize (width, height);
+        shown.setLayoutFlags (compact, false);
+        shown.setMagnifierPosition (0.42f);
+
+        for (int i = 0; i < 30; ++i)
+            tick();
+    }
+
+    ~SpectrumRig() { shown.setLookAndFeel (nullptr); }
+
+    void tick()
+    {
+        const auto& snapshots = liveSnapshots();
+        source.pushSnapshot (snapshots[next], false);
+        source.advanceDisplay (1.0f / 60.0f, false);
+        shown.copyDisplayFrom (source);
+        next = (next + 1) % snapshots.size();
+    }
+
+    // What the framework repaints on a tick: the plot and its margin, children included.
+    void paint (juce::Graphics& g)
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (shown.getPlotArea().getSmallestIntegerContainer().expanded (2));
+        shown.paintEntireComponent (g, false);
+    }
+};
+
+// One live frame of the spectrum: range 0 the size (0 main 852 x 589, 1 compact 474 x 134),
+// range 1 the pixel scale.
+void spectrumFrame (benchmark::State& state)
+{
+    const auto compact = state.range (0) != 0;
+    const auto scale = static_cast<float> (state.range (1));
+    SpectrumRig rig (compact ? 474 : plotWidth, compact ? 134 : plotHeight, compact);
+    juce::Image destination (juce::Image::ARGB, juce::roundToInt (static_cast<float> (rig.shown.getWidth()) * scale),
+                             juce::roundToInt (static_cast<float> (rig.shown.getHeight()) * scale), true,
+                             juce::SoftwareImageType());
+    juce::Graphics g (destination);
+    g.addTransform (juce::AffineTransform::scale (scale));
+
+    for (auto _ : state)
+    {
+        rig.tick();
+        rig.paint (g);
+    }
+}
+
+// The opaque 1:1 blit of the compact panel's size, the reference for its frames.
+void opaqueBlitCompact (benchmark::State& state)
+{
+    const auto scale = static_cast<float> (state.range (0));
+    juce::Image destination (juce::Image::ARGB, juce::roundToInt (474 * scale), juce::roundToInt (134 * scale), true,
+                             juce::SoftwareImageType());
+    juce::Image source (juce::Image::RGB, destination.getWidth(), destination.getHeight(), true,
+                        juce::SoftwareImageType());
+    juce::Graphics g (destination);
+
+    for (auto _ : state)
+        g.drawImageAt (source, 0, 0);
 }
 
 BENCHMARK (opaqueBlit)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (opaqueBlitCompact)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (spectrumFrame)
+    ->Args ({ 0, 1 })
+    ->Args ({ 0, 2 })
+    ->Args ({ 1, 1 })
+    ->Args ({ 1, 2 })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (stretchedBackground)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (deviceCopyBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0 })->Unit (benchmark::kMillisecond);
 } // namespace
@@ -91,5 +184,12 @@ BENCHMARK (deviceCopyBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return orvex::bench::runAndReport (argc, argv, {});
+    return orvex::bench::runAndReport (
+        argc, argv,
+        { { "spectrum frame, main 852 x 589, 1x, against an opaque blit", "spectrumFrame/0/1", "opaqueBlit/1", 0.0 },
+          { "spectrum frame, main 852 x 589, 2x, against an opaque blit", "spectrumFrame/0/2", "opaqueBlit/2", 0.0 },
+          { "spectrum frame, compact 474 x 134, 1x, against an opaque blit", "spectrumFrame/1/1", "opaqueBlitCompact/1",
+            0.0 },
+          { "spectrum frame, compact 474 x 134, 2x, against an opaque blit", "spectrumFrame/1/2", "opaqueBlitCompact/2",
+            0.0 } });
 }

@@ -86,7 +86,7 @@ juce::Image renderGraphBackground (const juce::Component& component, std::int32_
     if (width < 1 || height < 1)
         return {};
 
-    const GraphBackgroundKey key { kind, width, height, korluneui::Theme::forComponent (component).themeIndex,
+    const GraphBackgroundKey key { kind,        width, height, korluneui::Theme::forComponent (component).themeIndex,
                                    layoutFlags, 0 };
 
     if (auto cached = cache.find (key); cached.isValid())
@@ -97,9 +97,9 @@ juce::Image renderGraphBackground (const juce::Component& component, std::int32_
 
     {
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (width),
-                                                      static_cast<float> (bounds.getHeight())
-                                                          / static_cast<float> (height)));
+        g.addTransform (
+            juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (width),
+                                          static_cast<float> (bounds.getHeight()) / static_cast<float> (height)));
         paint (g);
     }
 

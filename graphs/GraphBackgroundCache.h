@@ -16,8 +16,8 @@ namespace orvex
 // What a cached graph background was drawn for. All six fields are compared.
 struct GraphBackgroundKey
 {
-    std::int32_t kind = 0;        // which graph drew it (the kinds below)
-    std::int32_t width = 0;       // the component's size in logical pixels, not the image's
+    std::int32_t kind = 0;  // which graph drew it (the kinds below)
+    std::int32_t width = 0; // the component's size in logical pixels, not the image's
     std::int32_t height = 0;
     std::int32_t themeIndex = 0;  // Theme::themeIndex at render time
     std::int32_t layoutFlags = 0; // meaning belongs to the kind
@@ -25,8 +25,8 @@ struct GraphBackgroundKey
 
     bool operator== (const GraphBackgroundKey& other) const noexcept
     {
-        return kind == other.kind && width == other.width && height == other.height
-            && themeIndex == other.themeIndex && layoutFlags == other.layoutFlags && reserved == other.reserved;
+        return kind == other.kind && width == other.width && height == other.height && themeIndex == other.themeIndex
+            && layoutFlags == other.layoutFlags && reserved == other.reserved;
     }
 
     bool operator!= (const GraphBackgroundKey& other) const noexcept { return ! operator== (other); }
@@ -34,9 +34,9 @@ struct GraphBackgroundKey
 
 namespace graphKinds
 {
-    inline constexpr std::int32_t spectrum = 2001;
-    inline constexpr std::int32_t waveform = 2002;
-    inline constexpr std::int32_t vectorScope = 2003;
+inline constexpr std::int32_t spectrum = 2001;
+inline constexpr std::int32_t waveform = 2002;
+inline constexpr std::int32_t vectorScope = 2003;
 } // namespace graphKinds
 
 // Rendered graph backgrounds shared by every panel of the same kind, size, theme and layout in

@@ -24,16 +24,26 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
                 continue;
 
-            auto& [sum, count] = times[run.run_name.function_name];
-            sum += run.GetAdjustedRealTime() * timeUnitNanoseconds (run.time_unit);
-            ++count;
+            // By function (all its arguments together) and by full name ("name/arg/arg").
+            const auto nanoseconds = run.GetAdjustedRealTime() * timeUnitNanoseconds (run.time_unit);
+            const auto add = [this, nanoseconds] (const std::string& key)
+            {
+                auto& [sum, count] = times[key];
+                sum += nanoseconds;
+                ++count;
+            };
+            add (run.run_name.function_name);
+
+            if (run.run_name.str() != run.run_name.function_name)
+                add (run.run_name.str());
 
             for (const auto& [name, value] : run.counters)
                 counters[name] = value.value;
         }
     }
 
-    // Mean nanoseconds per iteration; 0 when the benchmark did not run.
+    // Mean nanoseconds per iteration of a function or of one of its runs by full name ("name/1/2");
+    // 0 when the benchmark did not run.
     double nanoseconds (const std::string& name) const
     {
         const auto found = times.find (name);

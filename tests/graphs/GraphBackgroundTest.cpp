@@ -11,23 +11,23 @@ namespace orvex
 {
 namespace
 {
-    GraphBackgroundKey keyNumber (int n)
-    {
-        return { graphKinds::spectrum, 100 + n, 50, 1, 0, 0 };
-    }
+GraphBackgroundKey keyNumber (int n)
+{
+    return { graphKinds::spectrum, 100 + n, 50, 1, 0, 0 };
+}
 
-    juce::Image smallImage()
-    {
-        return juce::Image (juce::Image::ARGB, 4, 4, true, juce::SoftwareImageType());
-    }
+juce::Image smallImage()
+{
+    return juce::Image (juce::Image::ARGB, 4, 4, true, juce::SoftwareImageType());
+}
 
-    std::vector<int> storedWidths (const GraphBackgroundCache& cache)
-    {
-        std::vector<int> widths;
-        for (const auto& entry : cache.getEntries())
-            widths.push_back (entry.key.width - 100);
-        return widths;
-    }
+std::vector<int> storedWidths (const GraphBackgroundCache& cache)
+{
+    std::vector<int> widths;
+    for (const auto& entry : cache.getEntries())
+        widths.push_back (entry.key.width - 100);
+    return widths;
+}
 } // namespace
 
 TEST (GraphBackgroundCache, KeepsTheTwelveMostRecentlyUsed)
@@ -135,9 +135,9 @@ TEST (GraphBackgroundCache, ImagesStayWithinTheBudgetAtTheLargestSizes)
         float scale;
     };
 
-    for (const auto& size : { Case { 852, 589, 2.0f }, Case { 2048, 1024, 2.0f }, Case { 2896, 2896, 0.0f },
-                              Case { 16384, 10000, 0.0f }, Case { 16384, 1, 2.0f }, Case { 1, 10000, 2.0f },
-                              Case { 4096, 2160, 0.0f } })
+    for (const auto& size :
+         { Case { 852, 589, 2.0f }, Case { 2048, 1024, 2.0f }, Case { 2896, 2896, 0.0f }, Case { 16384, 10000, 0.0f },
+           Case { 16384, 1, 2.0f }, Case { 1, 10000, 2.0f }, Case { 4096, 2160, 0.0f } })
     {
         const auto bounds = graphImageBounds (size.width, size.height);
         const auto bytes = static_cast<std::int64_t> (bounds.getWidth()) * bounds.getHeight() * 4;

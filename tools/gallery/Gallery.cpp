@@ -4,6 +4,7 @@
 // colour maps of the theme kit in all four themes into PNG files, without a display, so the look
 // can be reviewed by eye: theme-N-NAME-SECTION.png for every theme and section, and
 // colour-maps.png with the strips of all themes side by side.
+#include "tools/gallery/SpectrumSheets.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
@@ -642,6 +643,7 @@ int main (int argc, char** argv)
                                   outDir.getChildFile ("theme-" + juce::String (themeIndex) + "-"
                                                        + themeSlugs[themeIndex] + "-" + section.slug + ".png"));
     outputs.emplace_back (drawColourMapSheet(), outDir.getChildFile ("colour-maps.png"));
+    orvex::gallery::appendSpectrumSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };
