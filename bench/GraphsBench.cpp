@@ -3,10 +3,14 @@
 #include "bench/support/BenchMain.h"
 #include "graphs/GraphBackground.h"
 #include "graphs/SpectrumPanel.h"
+#include "tests/graphs/SpectrumReference.h"
+#include "tests/support/AllocationCounter.h"
 #include "tools/gallery/AnalyzerFixtures.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -95,6 +99,15 @@ const std::vector<orvex::AnalysisSnapshot>& liveSnapshots()
     return snapshots;
 }
 
+// How a frame is drawn: the ways before the panel's own, for the figures before and after.
+enum Variant
+{
+    asSpecified, // the cached 2x background stretched over the bounds, the paths drawn straight
+    screenCopy,  // the background as a copy at the screen's scale (ARGB), the paths straight
+    opaqueCopy,  // that copy composited over the window colour once (opaque), the paths straight
+    panelItself  // the panel's paint: the traces drawn into an opaque frame, the fill per column
+};
+
 // The session's panel easing toward live data, and a shown panel that copies it on every tick as
 // the editor's does, with the magnifier out.
 struct SpectrumRig
@@ -102,6 +115,7 @@ struct SpectrumRig
     orvex::Preferences prefs;
     orvex::KorluneLookAndFeel lookAndFeel;
     orvex::SpectrumPanel source { prefs }, shown { prefs };
+    orvex::GraphBackground plainBackground;
     std::size_t next = 0;
 
     SpectrumRig (int width, int height, bool compact)
@@ -127,20 +141,48 @@ struct SpectrumRig
     }
 
     // What the framework repaints on a tick: the plot and its margin, children included.
-    void paint (juce::Graphics& g)
+    void paint (juce::Graphics& g, Variant variant)
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (shown.getPlotArea().getSmallestIntegerContainer().expanded (2));
-        shown.paintEntireComponent (g, false);
+
+        if (variant == panelItself)
+        {
+            shown.paintEntireComponent (g, false);
+            return;
+        }
+
+        const auto bounds = shown.getLocalBounds().toFloat();
+        g.fillAll (lookAndFeel.windowColour);
+
+        if (variant == asSpecified)
+        {
+            g.drawImage (shown.getBackground().getImage(), bounds);
+        }
+        else
+        {
+            plainBackground.setImage (shown.getBackground().getImage());
+            plainBackground.setUnderlay (variant == opaqueCopy ? std::optional<juce::Colour> (lookAndFeel.windowColour)
+                                                               : std::nullopt);
+            plainBackground.draw (g, bounds);
+        }
+
+        orvex::test::paintReferenceTraces (shown, prefs, g);
+
+        auto& magnifier = const_cast<orvex::FrequencyMagnifier&> (shown.getMagnifier());
+        g.setOrigin (magnifier.getPosition());
+        magnifier.paintEntireComponent (g, false);
     }
 };
 
 // One live frame of the spectrum: range 0 the size (0 main 852 x 589, 1 compact 474 x 134),
-// range 1 the pixel scale.
+// range 1 the pixel scale, range 2 the way it is drawn. Counts the allocations per frame, the
+// framework's renderer included.
 void spectrumFrame (benchmark::State& state)
 {
     const auto compact = state.range (0) != 0;
     const auto scale = static_cast<float> (state.range (1));
+    const auto variant = static_cast<Variant> (state.range (2));
     SpectrumRig rig (compact ? 474 : plotWidth, compact ? 134 : plotHeight, compact);
     juce::Image destination (juce::Image::ARGB, juce::roundToInt (static_cast<float> (rig.shown.getWidth()) * scale),
                              juce::roundToInt (static_cast<float> (rig.shown.getHeight()) * scale), true,
@@ -148,11 +190,24 @@ void spectrumFrame (benchmark::State& state)
     juce::Graphics g (destination);
     g.addTransform (juce::AffineTransform::scale (scale));
 
-    for (auto _ : state)
+    for (int i = 0; i < 3; ++i)
     {
         rig.tick();
-        rig.paint (g);
+        rig.paint (g, variant);
     }
+
+    long allocations = 0, frames = 0;
+
+    for (auto _ : state)
+    {
+        const orvex::test::AllocationCounter counter;
+        rig.tick();
+        rig.paint (g, variant);
+        allocations += counter.count();
+        ++frames;
+    }
+
+    state.counters["allocations per frame"] = static_cast<double> (allocations) / static_cast<double> (frames);
 }
 
 // The opaque 1:1 blit of the compact panel's size, the reference for its frames.
@@ -172,10 +227,7 @@ void opaqueBlitCompact (benchmark::State& state)
 BENCHMARK (opaqueBlit)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (opaqueBlitCompact)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (spectrumFrame)
-    ->Args ({ 0, 1 })
-    ->Args ({ 0, 2 })
-    ->Args ({ 1, 1 })
-    ->Args ({ 1, 2 })
+    ->ArgsProduct ({ { 0, 1 }, { 1, 2 }, { asSpecified, screenCopy, opaqueCopy, panelItself } })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (stretchedBackground)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (deviceCopyBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0 })->Unit (benchmark::kMillisecond);
@@ -184,12 +236,21 @@ BENCHMARK (deviceCopyBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return orvex::bench::runAndReport (
-        argc, argv,
-        { { "spectrum frame, main 852 x 589, 1x, against an opaque blit", "spectrumFrame/0/1", "opaqueBlit/1", 0.0 },
-          { "spectrum frame, main 852 x 589, 2x, against an opaque blit", "spectrumFrame/0/2", "opaqueBlit/2", 0.0 },
-          { "spectrum frame, compact 474 x 134, 1x, against an opaque blit", "spectrumFrame/1/1", "opaqueBlitCompact/1",
-            0.0 },
-          { "spectrum frame, compact 474 x 134, 2x, against an opaque blit", "spectrumFrame/1/2", "opaqueBlitCompact/2",
-            0.0 } });
+    std::vector<orvex::bench::Ratio> ratios;
+    const char* const variants[] = { "as specified", "screen-scale copy", "opaque copy", "the panel" };
+
+    for (const auto compact : { 0, 1 })
+        for (const auto scale : { 1, 2 })
+            for (int variant = 0; variant < 4; ++variant)
+            {
+                const auto size = compact != 0 ? std::string ("compact 474 x 134") : std::string ("main 852 x 589");
+                ratios.push_back ({ "spectrum frame, " + size + ", " + std::to_string (scale) + "x, "
+                                        + variants[variant] + ", against an opaque blit",
+                                    "spectrumFrame/" + std::to_string (compact) + "/" + std::to_string (scale) + "/"
+                                        + std::to_string (variant),
+                                    (compact != 0 ? "opaqueBlitCompact/" : "opaqueBlit/") + std::to_string (scale),
+                                    0.0 });
+            }
+
+    return orvex::bench::runAndReport (argc, argv, ratios);
 }

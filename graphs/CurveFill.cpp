@@ -6,102 +6,102 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-    #include <emmintrin.h>
+# include <emmintrin.h>
 #endif
 
 namespace orvex
 {
 namespace
 {
-    // Antiderivative, over the curve's depth t below a row's top, of the share of a row of height
-    // h that lies under the curve: h where the curve is above the row, h - t inside it, 0 below.
-    double rowIntegral (double t, double h) noexcept
-    {
-        if (t <= 0.0)
-            return h * t;
+// Antiderivative, over the curve's depth t below a row's top, of the share of a row of height
+// h that lies under the curve: h where the curve is above the row, h - t inside it, 0 below.
+double rowIntegral (double t, double h) noexcept
+{
+    if (t <= 0.0)
+        return h * t;
 
-        if (t >= h)
-            return h * h * 0.5;
+    if (t >= h)
+        return h * h * 0.5;
 
-        return h * t - t * t * 0.5;
-    }
+    return h * t - t * t * 0.5;
+}
 
-    // Area of the row [rowTop, rowTop + h) under the straight piece from (u0, y0) to (u1, y1).
-    double pieceCoverage (double u0, double y0, double u1, double y1, double rowTop, double h) noexcept
-    {
-        const auto width = u1 - u0;
+// Area of the row [rowTop, rowTop + h) under the straight piece from (u0, y0) to (u1, y1).
+double pieceCoverage (double u0, double y0, double u1, double y1, double rowTop, double h) noexcept
+{
+    const auto width = u1 - u0;
 
-        if (width <= 0.0)
-            return 0.0;
+    if (width <= 0.0)
+        return 0.0;
 
-        const auto t0 = y0 - rowTop;
-        const auto t1 = y1 - rowTop;
+    const auto t0 = y0 - rowTop;
+    const auto t1 = y1 - rowTop;
 
-        if (std::abs (t1 - t0) < 1.0e-6)
-            return width * std::clamp (h - 0.5 * (t0 + t1), 0.0, h);
+    if (std::abs (t1 - t0) < 1.0e-6)
+        return width * std::clamp (h - 0.5 * (t0 + t1), 0.0, h);
 
-        return width * (rowIntegral (t1, h) - rowIntegral (t0, h)) / (t1 - t0);
-    }
+    return width * (rowIntegral (t1, h) - rowIntegral (t0, h)) / (t1 - t0);
+}
 
-    // Coverage in the renderer's 8-bit terms: 255 and above is a full pixel.
-    void blendPixel (juce::PixelRGB* pixel, const juce::PixelARGB& colour, double coverage) noexcept
-    {
-        const auto level = static_cast<int> (coverage * 256.0 + 0.5);
+// Coverage in the renderer's 8-bit terms: 255 and above is a full pixel.
+void blendPixel (juce::PixelRGB* pixel, const juce::PixelARGB& colour, double coverage) noexcept
+{
+    const auto level = static_cast<int> (coverage * 256.0 + 0.5);
 
-        if (level >= 255)
-            pixel->blend (colour);
-        else if (level > 0)
-            pixel->blend (colour, static_cast<juce::uint32> (level));
-    }
+    if (level >= 255)
+        pixel->blend (colour);
+    else if (level > 0)
+        pixel->blend (colour, static_cast<juce::uint32> (level));
+}
 
-    double xOf (const juce::Point<float>* points, int k) noexcept
-    {
-        return static_cast<double> (points[k].x);
-    }
+double xOf (const juce::Point<float>* points, int k) noexcept
+{
+    return static_cast<double> (points[k].x);
+}
 
-    double yOf (const juce::Point<float>* points, int k) noexcept
-    {
-        return static_cast<double> (points[k].y);
-    }
+double yOf (const juce::Point<float>* points, int k) noexcept
+{
+    return static_cast<double> (points[k].y);
+}
 
-    // bytes[i] = colour[i] + bytes[i] * inverse[i] / 256: a premultiplied colour over pixels, per
-    // channel, as the renderer blends it.
-    void blendRun (juce::uint8* bytes, const juce::uint8* colour, const juce::uint16* inverse, int count) noexcept
-    {
-        int i = 0;
+// bytes[i] = colour[i] + bytes[i] * inverse[i] / 256: a premultiplied colour over pixels, per
+// channel, as the renderer blends it.
+void blendRun (juce::uint8* bytes, const juce::uint8* colour, const juce::uint16* inverse, int count) noexcept
+{
+    int i = 0;
 #if defined(__SSE2__)
-        const auto zero = _mm_setzero_si128();
+    const auto zero = _mm_setzero_si128();
 
-        for (; i + 16 <= count; i += 16)
-        {
-            const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + i));
-            const auto low = _mm_srli_epi16 (
-                _mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero),
-                                 _mm_loadu_si128 (reinterpret_cast<const __m128i*> (inverse + i))),
-                8);
-            const auto high = _mm_srli_epi16 (
-                _mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero),
-                                 _mm_loadu_si128 (reinterpret_cast<const __m128i*> (inverse + i + 8))),
-                8);
-            const auto blended = _mm_add_epi8 (_mm_packus_epi16 (low, high),
-                                               _mm_loadu_si128 (reinterpret_cast<const __m128i*> (colour + i)));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes + i), blended);
-        }
-#endif
-        for (; i < count; ++i)
-            bytes[i] = static_cast<juce::uint8> (colour[i] + ((bytes[i] * inverse[i]) >> 8));
-    }
-
-    // The y of the polyline at x, inside segment k (points[k].x <= x <= points[k + 1].x).
-    double curveAt (const juce::Point<float>* points, int k, double x) noexcept
+    for (; i + 16 <= count; i += 16)
     {
-        const auto span = xOf (points, k + 1) - xOf (points, k);
-
-        if (span <= 0.0)
-            return yOf (points, k + 1);
-
-        return yOf (points, k) + (yOf (points, k + 1) - yOf (points, k)) * (x - xOf (points, k)) / span;
+        const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bytes + i));
+        const auto low =
+            _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (d, zero),
+                                             _mm_loadu_si128 (reinterpret_cast<const __m128i*> (inverse + i))),
+                            8);
+        const auto high =
+            _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (d, zero),
+                                             _mm_loadu_si128 (reinterpret_cast<const __m128i*> (inverse + i + 8))),
+                            8);
+        const auto blended = _mm_add_epi8 (_mm_packus_epi16 (low, high),
+                                           _mm_loadu_si128 (reinterpret_cast<const __m128i*> (colour + i)));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (bytes + i), blended);
     }
+#endif
+    for (; i < count; ++i)
+        bytes[i] = static_cast<juce::uint8> (colour[i] + ((bytes[i] * inverse[i]) >> 8));
+}
+
+// The y of the polyline at x, inside segment k (points[k].x <= x <= points[k + 1].x).
+double curveAt (const juce::Point<float>* points, int k, double x) noexcept
+{
+    const auto span = xOf (points, k + 1) - xOf (points, k);
+
+    if (span <= 0.0)
+        return yOf (points, k + 1);
+
+    return yOf (points, k) + (yOf (points, k + 1) - yOf (points, k)) * (x - xOf (points, k)) / span;
+}
 } // namespace
 
 void CurveFill::setColours (const juce::ColourGradient& gradient, int imageWidth)
@@ -234,8 +234,8 @@ void CurveFill::fill (juce::Image& image, juce::Rectangle<int> clip, const juce:
         auto& block = blocks[static_cast<std::size_t> (b)];
         block = { INT_MAX, 0 };
 
-        for (int column = firstColumn + b * blockColumns; column < std::min (firstColumn + (b + 1) * blockColumns, endColumn);
-             ++column)
+        for (int column = firstColumn + b * blockColumns;
+             column < std::min (firstColumn + (b + 1) * blockColumns, endColumn); ++column)
         {
             block.raggedStart = std::min (block.raggedStart, firstFullRow[static_cast<std::size_t> (column)]);
             block.fullStart = std::max (block.fullStart, firstFullRow[static_cast<std::size_t> (column)]);

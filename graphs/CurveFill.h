@@ -24,9 +24,9 @@ public:
 
 private:
     std::vector<juce::PixelARGB> columnColours;
-    std::vector<juce::uint8> columnBytes;     // the colours as RGB pixel bytes
+    std::vector<juce::uint8> columnBytes;    // the colours as RGB pixel bytes
     std::vector<juce::uint16> columnInverse; // 256 - alpha, per byte
-    std::vector<float> partial; // coverage of the rows the curve crosses in one column
+    std::vector<float> partial;              // coverage of the rows the curve crosses in one column
     std::vector<int> firstFullRow;
 
     struct Block

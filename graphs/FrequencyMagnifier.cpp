@@ -10,15 +10,15 @@ namespace orvex
 {
 namespace
 {
-    const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    const char* const emDash = "\xe2\x80\x94";
+const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+const char* const emDash = "\xe2\x80\x94";
 
-    // Division that rounds toward minus infinity, so notes below C0 get negative octaves.
-    int floorDivide (int value, int divisor) noexcept
-    {
-        const auto quotient = value / divisor;
-        return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-    }
+// Division that rounds toward minus infinity, so notes below C0 get negative octaves.
+int floorDivide (int value, int divisor) noexcept
+{
+    const auto quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
 } // namespace
 
 std::string noteNameForFrequency (double hz)
@@ -26,8 +26,9 @@ std::string noteNameForFrequency (double hz)
     if (! std::isfinite (hz) || hz <= 0.0)
         return emDash;
 
-    // Every positive finite double lies within about +-13000 semitones of A4.
-    const auto midi = static_cast<int> (std::round (12.0 * std::log2 (hz / 440.0) + 69.0));
+    // The difference of logarithms, as hz / 440 underflows for the smallest frequencies. Every
+    // positive finite double lies within about 13000 semitones of A4.
+    const auto midi = static_cast<int> (std::round (12.0 * (std::log2 (hz) - std::log2 (440.0)) + 69.0));
     return std::string (noteNames[((midi % 12) + 12) % 12]) + std::to_string (floorDivide (midi, 12) - 1);
 }
 
@@ -82,7 +83,7 @@ void FrequencyMagnifier::paint (juce::Graphics& g)
 
     {
         juce::Graphics::ScopedSaveState saved (g);
-        juce::Path outline;
+        outline.clear();
         outline.addRoundedRectangle (r, 4.0f);
         g.reduceClipRegion (outline);
         g.reduceClipRegion (juce::Rectangle<float> (left, top, width, height).getSmallestIntegerContainer());
@@ -96,12 +97,14 @@ void FrequencyMagnifier::paint (juce::Graphics& g)
 
         const auto lo = level - 24.0f;
         const auto hi = level + 12.0f;
-        const auto yOf = [&] (float v) { return bottom + (juce::jlimit (lo, hi, v) - lo) * (top - bottom) / (hi - lo); };
+        const auto yOf = [&] (float v)
+        { return bottom + (juce::jlimit (lo, hi, v) - lo) * (top - bottom) / (hi - lo); };
 
-        juce::Path trace;
-        for (int i = 0; i < 180; ++i)
+        trace.clear();
+        trace.preallocateSpace (3 * traceLength);
+        for (int i = 0; i < traceLength; ++i)
         {
-            const auto t = static_cast<float> (i) / 179.0f;
+            const auto t = static_cast<float> (i) / static_cast<float> (traceLength - 1);
             const auto column =
                 juce::jlimit (0, spectrum::lastBand, static_cast<int> ((cursor + (t - 0.5f) * 0.2f) * 511.0f));
             const juce::Point<float> point (left + t * width, yOf (values[column]));
@@ -112,14 +115,18 @@ void FrequencyMagnifier::paint (juce::Graphics& g)
                 trace.lineTo (point);
         }
 
-        auto area = trace;
+        // Built into paths the magnifier keeps, so that their storage is reused.
+        area.clear();
+        area.preallocateSpace (3 * traceLength + 7);
+        area.addPath (trace);
         area.lineTo (right, bottom);
         area.lineTo (left, bottom);
         area.closeSubPath();
         g.setGradientFill (makeColourMapGradient (*this, { left, top }, { right, top }, 0.25f));
         g.fillPath (area);
         g.setGradientFill (makeColourMapGradient (*this, { left, top }, { right, top }, 0.95f));
-        g.strokePath (trace, juce::PathStrokeType (1.2f * s));
+        juce::PathStrokeType (1.2f * s).createStrokedPath (strokeOutline, trace);
+        g.fillPath (strokeOutline);
 
         const auto cx = left + width * 0.5f;
         const auto yc = yOf (level);

@@ -30,8 +30,12 @@ public:
     float getCursor() const noexcept { return cursor; }
 
 private:
+    static constexpr int traceLength = 180;
+
     float values[spectrum::numBands] {};
     float cursor = 0.365f;
+
+    juce::Path outline, trace, area, strokeOutline; // drawing state, kept for its storage
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyMagnifier)
 };

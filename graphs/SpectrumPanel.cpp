@@ -14,42 +14,42 @@ namespace orvex
 {
 namespace
 {
-    constexpr int rows = 2;
-    constexpr float floorDb = AnalysisSnapshot::floorDb;
+constexpr int rows = 2;
+constexpr float floorDb = AnalysisSnapshot::floorDb;
 
-    // Differs, counting a NaN on either side as a difference.
-    bool differs (float a, float b) noexcept
+// Differs, counting a NaN on either side as a difference.
+bool differs (float a, float b) noexcept
+{
+    return ! (a == b);
+}
+
+bool rowsDiffer (const float* a, const float* b) noexcept
+{
+    for (int k = 0; k < spectrum::numBands; ++k)
+        if (differs (a[k], b[k]))
+            return true;
+    return false;
+}
+
+void addCurve (juce::Path& path, juce::Rectangle<float> plot, const float* levels)
+{
+    for (int k = 0; k < spectrum::numBands; ++k)
     {
-        return ! (a == b);
-    }
+        const juce::Point<float> point (
+            spectrum::columnToX (plot, k),
+            spectrum::levelToY (plot, juce::jlimit (spectrum::bottomDb, spectrum::topDb, levels[k])));
 
-    bool rowsDiffer (const float* a, const float* b) noexcept
-    {
-        for (int k = 0; k < spectrum::numBands; ++k)
-            if (differs (a[k], b[k]))
-                return true;
-        return false;
+        if (k == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
     }
+}
 
-    void addCurve (juce::Path& path, juce::Rectangle<float> plot, const float* levels)
-    {
-        for (int k = 0; k < spectrum::numBands; ++k)
-        {
-            const juce::Point<float> point (
-                spectrum::columnToX (plot, k),
-                spectrum::levelToY (plot, juce::jlimit (spectrum::bottomDb, spectrum::topDb, levels[k])));
-
-            if (k == 0)
-                path.startNewSubPath (point);
-            else
-                path.lineTo (point);
-        }
-    }
-
-    juce::String frequencyLabel (int hz)
-    {
-        return hz >= 1000 ? juce::String (hz / 1000) + "k" : juce::String (hz);
-    }
+juce::String frequencyLabel (int hz)
+{
+    return hz >= 1000 ? juce::String (hz / 1000) + "k" : juce::String (hz);
+}
 } // namespace
 
 SpectrumPanel::SpectrumPanel (Preferences& preferences)
@@ -335,10 +335,7 @@ void SpectrumPanel::paintBackground (juce::Graphics& g) const
     }
 
     const auto xOf = [plot] (double hz)
-    {
-        return plot.getX()
-             + static_cast<float> (std::log (hz / 20.0) / std::log (1000.0)) * plot.getWidth();
-    };
+    { return plot.getX() + static_cast<float> (std::log (hz / 20.0) / std::log (1000.0)) * plot.getWidth(); };
     const auto allLabels = ! (compact || small);
 
     for (const auto hz : { 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000 })
@@ -528,28 +525,41 @@ void SpectrumPanel::paintTraces (juce::Graphics& g, float scale, juce::Rectangle
     const auto bottom = plot.getBottom();
     const auto style = prefs.style.load();
 
+    // Strokes outlined into paths the panel keeps, so that their storage is reused: the same
+    // pixels as stroking the paths.
     g.setColour (p.accent.withAlpha (0.26f));
-    g.strokePath (delayedPath, juce::PathStrokeType (0.85f));
+    juce::PathStrokeType (0.85f).createStrokedPath (strokeOutline, delayedPath);
+    g.fillPath (strokeOutline);
 
     if (style != 0)
     {
         // The area under the line, straight into the frame's pixels: the same coverage and colours
         // as filling fillPath with the gradient, without the renderer's edge table.
         for (int k = 0; k < numBands; ++k)
-            fillPoints[k] = { spectrum::columnToX (plot, k) * scale,
-                              spectrum::levelToY (plot, juce::jlimit (spectrum::bottomDb, spectrum::topDb, display[0][k]))
-                                  * scale };
+            fillPoints[k] = {
+                spectrum::columnToX (plot, k) * scale,
+                spectrum::levelToY (plot, juce::jlimit (spectrum::bottomDb, spectrum::topDb, display[0][k])) * scale
+            };
 
-        curveFill.setColours (
-            makeColourMapGradient (*this, { plot.getX() * scale, 0.0f }, { plot.getRight() * scale, 0.0f }, 0.28f),
-            frame.getWidth());
+        const auto& theme = korluneui::Theme::forComponent (*this);
+        const FillColours colours { plot.getX() * scale, plot.getRight() * scale, frame.getWidth(), theme.colourMap,
+                                    theme.isDark() };
+
+        if (! (colours == fillColours))
+        {
+            curveFill.setColours (makeColourMapGradient (*this, { colours.left, 0.0f }, { colours.right, 0.0f }, 0.28f),
+                                  frame.getWidth());
+            fillColours = colours;
+        }
+
         curveFill.fill (frame, deviceClip, fillPoints, numBands, bottom * scale);
     }
 
     if (style != 1)
     {
         g.setGradientFill (makeColourMapGradient (*this, plot.getTopLeft(), plot.getTopRight(), 0.95f));
-        g.strokePath (linePath, juce::PathStrokeType (1.25f));
+        juce::PathStrokeType (1.25f).createStrokedPath (strokeOutline, linePath);
+        g.fillPath (strokeOutline);
     }
 
     if (magnifierShown)
@@ -585,7 +595,7 @@ void SpectrumPanel::mouseMove (const juce::MouseEvent& event)
 {
     const auto position = event.position;
     const auto inside = plotArea.getX() <= position.x && position.x < plotArea.getRight()
-                     && plotArea.getY() <= position.y && position.y < plotArea.getBottom();
+        && plotArea.getY() <= position.y && position.y < plotArea.getBottom();
 
     if (inside)
     {

@@ -158,6 +158,21 @@ private:
     std::optional<Look> framed, lastPainted;
     CurveFill curveFill;
     juce::Point<float> fillPoints[numBands];
+    juce::Path strokeOutline;
+
+    // What the fill's column colours were made for.
+    struct FillColours
+    {
+        float left = 0.0f, right = 0.0f;
+        int width = 0;
+        int colourMap = -1;
+        bool dark = false;
+
+        bool operator== (const FillColours& o) const noexcept
+        {
+            return left == o.left && right == o.right && width == o.width && colourMap == o.colourMap && dark == o.dark;
+        }
+    } fillColours;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumPanel)
 };

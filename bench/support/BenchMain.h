@@ -81,7 +81,8 @@ private:
     std::map<std::string, double> counters;
 };
 
-// A figure printed after the runs: `subject` measured against `reference`.
+// A figure printed after the runs: `subject` measured against `reference`, with its target when
+// above 0.
 struct Ratio
 {
     std::string label, subject, reference;
@@ -104,9 +105,12 @@ inline int runAndReport (int argc, char** argv, const std::vector<Ratio>& ratios
         const auto subject = reporter.nanoseconds (ratio.subject);
         const auto reference = reporter.nanoseconds (ratio.reference);
 
-        if (subject > 0.0 && reference > 0.0)
+        if (subject > 0.0 && reference > 0.0 && ratio.target > 0.0)
             std::printf ("%s: %.2fx (%.1f ns against %.1f ns; target at most %.2fx)\n", ratio.label.c_str(),
                          subject / reference, subject, reference, ratio.target);
+        else if (subject > 0.0 && reference > 0.0)
+            std::printf ("%s: %.2fx (%.3f ms against %.3f ms)\n", ratio.label.c_str(), subject / reference,
+                         subject * 1.0e-6, reference * 1.0e-6);
     }
 
     benchmark::Shutdown();

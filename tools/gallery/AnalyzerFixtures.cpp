@@ -11,30 +11,30 @@ namespace orvex::fixtures
 {
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 6.283185307179586;
 
-    // White noise through a three-pole filter: about -3 dB per octave over the audio band.
-    class PinkNoise
+// White noise through a three-pole filter: about -3 dB per octave over the audio band.
+class PinkNoise
+{
+public:
+    explicit PinkNoise (std::uint32_t seed)
+        : random (seed)
+    {}
+
+    float next()
     {
-    public:
-        explicit PinkNoise (std::uint32_t seed)
-            : random (seed)
-        {}
+        const auto white = static_cast<double> (normal (random));
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        return static_cast<float> ((b0 + b1 + b2 + white * 0.1848) * 0.25);
+    }
 
-        float next()
-        {
-            const auto white = static_cast<double> (normal (random));
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            return static_cast<float> ((b0 + b1 + b2 + white * 0.1848) * 0.25);
-        }
-
-    private:
-        std::mt19937 random;
-        std::normal_distribution<float> normal { 0.0f, 1.0f };
-        double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    };
+private:
+    std::mt19937 random;
+    std::normal_distribution<float> normal { 0.0f, 1.0f };
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+};
 } // namespace
 
 StereoSignal makeSineAndPinkNoise (double seconds, double sampleRate, double hz, float sineGain, float noiseGain,
@@ -83,7 +83,8 @@ StereoSignal makeSweep (double seconds, double sampleRate, double fromHz, double
 StereoSignal firstSeconds (const StereoSignal& signal, double seconds)
 {
     auto part = signal;
-    const auto frames = std::min (part.left.size(), static_cast<std::size_t> (std::max (seconds, 0.0) * part.sampleRate));
+    const auto frames =
+        std::min (part.left.size(), static_cast<std::size_t> (std::max (seconds, 0.0) * part.sampleRate));
     part.left.resize (frames);
     part.right.resize (frames);
     return part;
