@@ -45,14 +45,13 @@ TEST (FrequencyMagnifier, NamesTheNearestNote)
 
 namespace
 {
-    // The graph area at width w, height h: below the 39-per-245 band of texts, inside the frame.
-    juce::Rectangle<float> graphArea (int w, int h)
-    {
-        const auto s = static_cast<float> (w) / 245.0f;
-        const auto r = juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h)).reduced (0.7f);
-        return { r.getX() + 2.0f * s, r.getY() + 39.0f * s, r.getWidth() - 4.0f * s,
-                 r.getHeight() - 39.0f * s - 2.0f * s };
-    }
+// The graph area at width w, height h: below the 39-per-245 band of texts, inside the frame.
+juce::Rectangle<float> graphArea (int w, int h)
+{
+    const auto s = static_cast<float> (w) / 245.0f;
+    const auto r = juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h)).reduced (0.7f);
+    return { r.getX() + 2.0f * s, r.getY() + 39.0f * s, r.getWidth() - 4.0f * s, r.getHeight() - 39.0f * s - 2.0f * s };
+}
 } // namespace
 
 // With every value at -100 dB the trace is a straight line two thirds up the graph, and the

@@ -11,17 +11,17 @@ namespace orvex::test
 {
 namespace
 {
-    const AnalysisSnapshot& sineAndNoise()
-    {
-        static const auto snapshot = fixtures::finalSnapshot (fixtures::makeSineAndPinkNoise (1.5));
-        return *snapshot;
-    }
+const AnalysisSnapshot& sineAndNoise()
+{
+    static const auto snapshot = fixtures::finalSnapshot (fixtures::makeSineAndPinkNoise (1.5));
+    return *snapshot;
+}
 
-    const AnalysisSnapshot& sweep()
-    {
-        static const auto snapshot = fixtures::finalSnapshot (fixtures::firstSeconds (fixtures::makeSweep (6.0), 2.5));
-        return *snapshot;
-    }
+const AnalysisSnapshot& sweep()
+{
+    static const auto snapshot = fixtures::finalSnapshot (fixtures::firstSeconds (fixtures::makeSweep (6.0), 2.5));
+    return *snapshot;
+}
 } // namespace
 
 TEST (SpectrumDrawing, LooksLikeThePathsDrawnStraight)
@@ -35,8 +35,8 @@ TEST (SpectrumDrawing, LooksLikeThePathsDrawnStraight)
     };
 
     const Case cases[] = {
-        { Layout::main, 852, 589, 2, 1.0f, 0.42f, 0 },  { Layout::main, 852, 589, 1, 1.0f, -1.0f, 1 },
-        { Layout::main, 852, 589, 0, 2.0f, 0.57f, 0 },  { Layout::main, 1213, 707, 2, 1.5f, 0.2f, 2 },
+        { Layout::main, 852, 589, 2, 1.0f, 0.42f, 0 },   { Layout::main, 852, 589, 1, 1.0f, -1.0f, 1 },
+        { Layout::main, 852, 589, 0, 2.0f, 0.57f, 0 },   { Layout::main, 1213, 707, 2, 1.5f, 0.2f, 2 },
         { Layout::compact, 474, 134, 2, 1.0f, 0.5f, 0 }, { Layout::compact, 474, 134, 2, 2.0f, -1.0f, 1 },
         { Layout::small, 420, 262, 1, 1.25f, 0.8f, 2 },  { Layout::detached, 720, 340, 2, 1.0f, 0.05f, 1 },
     };
@@ -56,13 +56,12 @@ TEST (SpectrumDrawing, LooksLikeThePathsDrawnStraight)
             rig.panel->setMagnifierPosition (c.magnifier);
 
         const auto drawn = rig.paint (c.scale);
-        const auto reference =
-            render (drawn.getWidth(), drawn.getHeight(),
-                    [&] (juce::Graphics& g)
-                    {
-                        g.addTransform (juce::AffineTransform::scale (c.scale));
-                        paintReference (*rig.panel, rig.prefs, g);
-                    });
+        const auto reference = render (drawn.getWidth(), drawn.getHeight(),
+                                       [&] (juce::Graphics& g)
+                                       {
+                                           g.addTransform (juce::AffineTransform::scale (c.scale));
+                                           paintReference (*rig.panel, rig.prefs, g);
+                                       });
 
         // Measured: means up to 0.05 of a level, no channel more than 3 levels off.
         const auto d = compareImages (drawn, reference);
@@ -188,9 +187,9 @@ TEST (SpectrumDrawing, StaysInsideThePlot)
         const auto marked = rig.paint();
 
         const auto plot = rig.panel->getPlotArea();
-        const auto inside = juce::Rectangle<int> (juce::roundToInt (plot.getX()), juce::roundToInt (plot.getY()),
-                                                  juce::roundToInt (plot.getWidth()),
-                                                  juce::roundToInt (plot.getHeight()));
+        const auto inside =
+            juce::Rectangle<int> (juce::roundToInt (plot.getX()), juce::roundToInt (plot.getY()),
+                                  juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
         for (int y = 0; y < plain.getHeight(); ++y)
         {
             for (int x = 0; x < plain.getWidth(); ++x)

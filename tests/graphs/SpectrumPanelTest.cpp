@@ -12,33 +12,33 @@ namespace orvex::test
 {
 namespace
 {
-    constexpr float tick = 1.0f / 60.0f;
+constexpr float tick = 1.0f / 60.0f;
 
-    juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 position,
-                 {},
-                 juce::MouseInputSource::defaultPressure,
-                 juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation,
-                 juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY,
-                 &component,
-                 &component,
-                 now,
-                 position,
-                 now,
-                 0,
-                 false };
-    }
+juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             {},
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             position,
+             now,
+             0,
+             false };
+}
 
-    // The share of the way from `from` to `to` that the first row's column 0 moved.
-    float easedShare (const SpectrumPanel& panel, float from, float to)
-    {
-        return (panel.getDisplay()[0][0] - from) / (to - from);
-    }
+// The share of the way from `from` to `to` that the first row's column 0 moved.
+float easedShare (const SpectrumPanel& panel, float from, float to)
+{
+    return (panel.getDisplay()[0][0] - from) / (to - from);
+}
 } // namespace
 
 // Steady ticks ease with a 0.045 s time constant; right after a freeze with 0.195 s, shrinking
@@ -217,16 +217,61 @@ TEST (SpectrumPanel, LaysOutEachLayout)
     };
 
     const Case cases[] = {
-        { Layout::main, 1000, 600, R (14, 11, 185, 30), R (211, 13, 104, 27), R (327, 13, 91, 27), R (966, 12, 27, 27),
-          { 50.0f, 53.0f, 940.0f, 503.0f }, true, true, 0 },
-        { Layout::main, 1400, 800, R (19, 15, 259, 42), R (295, 18, 145, 37), R (457, 18, 127, 37),
-          R (1355, 17, 38, 38), { 70.0f, 72.0f, 1316.0f, 664.0f }, true, true, 0 },
-        { Layout::compact, 480, 134, R (14, 11, 185, 30), R (211, 13, 104, 27), R (327, 13, 91, 27),
-          R (451, 2, 22, 22), { 28.0f, 6.0f, 442.0f, 108.0f }, false, true, 1 },
-        { Layout::small, 420, 262, R (14, 11, 185, 30), R (211, 13, 104, 27), R (327, 13, 91, 27), R (391, 2, 22, 22),
-          { 28.0f, 26.0f, 382.0f, 236.0f }, false, true, 2 },
-        { Layout::detached, 720, 340, R (14, 11, 185, 30), R (211, 13, 104, 27), R (327, 13, 91, 27),
-          R (686, 12, 27, 27), { 28.0f, 6.0f, 682.0f, 314.0f }, false, false, 4 },
+        { Layout::main,
+          1000,
+          600,
+          R (14, 11, 185, 30),
+          R (211, 13, 104, 27),
+          R (327, 13, 91, 27),
+          R (966, 12, 27, 27),
+          { 50.0f, 53.0f, 940.0f, 503.0f },
+          true,
+          true,
+          0 },
+        { Layout::main,
+          1400,
+          800,
+          R (19, 15, 259, 42),
+          R (295, 18, 145, 37),
+          R (457, 18, 127, 37),
+          R (1355, 17, 38, 38),
+          { 70.0f, 72.0f, 1316.0f, 664.0f },
+          true,
+          true,
+          0 },
+        { Layout::compact,
+          480,
+          134,
+          R (14, 11, 185, 30),
+          R (211, 13, 104, 27),
+          R (327, 13, 91, 27),
+          R (451, 2, 22, 22),
+          { 28.0f, 6.0f, 442.0f, 108.0f },
+          false,
+          true,
+          1 },
+        { Layout::small,
+          420,
+          262,
+          R (14, 11, 185, 30),
+          R (211, 13, 104, 27),
+          R (327, 13, 91, 27),
+          R (391, 2, 22, 22),
+          { 28.0f, 26.0f, 382.0f, 236.0f },
+          false,
+          true,
+          2 },
+        { Layout::detached,
+          720,
+          340,
+          R (14, 11, 185, 30),
+          R (211, 13, 104, 27),
+          R (327, 13, 91, 27),
+          R (686, 12, 27, 27),
+          { 28.0f, 6.0f, 682.0f, 314.0f },
+          false,
+          false,
+          4 },
     };
 
     for (const auto& c : cases)
@@ -243,10 +288,12 @@ TEST (SpectrumPanel, LaysOutEachLayout)
         EXPECT_EQ (panel.getDetachButton().isVisible(), c.detachShown);
 
         const auto& entries = GraphBackgroundCache::instance().getEntries();
-        const auto entry = std::find_if (entries.begin(), entries.end(),
-                                         [&panel] (const auto& e) { return e.image == panel.getBackground().getImage(); });
+        const auto entry =
+            std::find_if (entries.begin(), entries.end(),
+                          [&panel] (const auto& e) { return e.image == panel.getBackground().getImage(); });
         ASSERT_NE (entry, entries.end());
-        EXPECT_EQ (entry->key, (GraphBackgroundKey { graphKinds::spectrum, c.width, c.height, 1, c.backgroundFlags, 0 }));
+        EXPECT_EQ (entry->key,
+                   (GraphBackgroundKey { graphKinds::spectrum, c.width, c.height, 1, c.backgroundFlags, 0 }));
     }
 }
 
@@ -382,8 +429,10 @@ TEST (SpectrumPanel, MouseWritesTheHoverFrequencyInsideThePlot)
     EXPECT_FLOAT_EQ (rig.prefs.hoverHz, 20.0f);
 
     // The right and bottom edges are outside; the frequency stays as it was.
-    for (const auto outside : { juce::Point<float> (plot.getRight(), 200.0f), { 400.0f, plot.getBottom() },
-                                { 400.0f, plot.getY() - 0.5f }, { 10.0f, 200.0f } })
+    for (const auto outside : { juce::Point<float> (plot.getRight(), 200.0f),
+                                { 400.0f, plot.getBottom() },
+                                { 400.0f, plot.getY() - 0.5f },
+                                { 10.0f, 200.0f } })
     {
         panel.mouseMove (mouseAt (panel, { plot.getX() + 0.5f * plot.getWidth(), 200.0f }));
         rig.prefs.hoverHz = 1.0f;
@@ -448,8 +497,9 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
         if (c.bounds.getX() >= 0)
             EXPECT_EQ (bounds.getX(), c.bounds.getX()) << c.width << " at " << c.x;
         else // unlimited: the marker a quarter of the way in
-            EXPECT_EQ (bounds.getX(), juce::roundToInt (plot.getX() + plot.getWidth() * c.x
-                                                        - static_cast<float> (bounds.getWidth()) / 4.0f));
+            EXPECT_EQ (
+                bounds.getX(),
+                juce::roundToInt (plot.getX() + plot.getWidth() * c.x - static_cast<float> (bounds.getWidth()) / 4.0f));
 
         if (c.bounds.getY() >= 0)
             EXPECT_EQ (bounds.getY(), c.bounds.getY()) << c.width << " at level " << c.level;

@@ -23,52 +23,32 @@ enum class Layout
     detached
 };
 
-const char* layoutName (Layout layout)
+struct LayoutInfo
 {
-    switch (layout)
-    {
-        case Layout::compact:
-            return "compact";
-        case Layout::side:
-            return "side graph";
-        case Layout::detached:
-            return "detached";
-        case Layout::main:
-            break;
-    }
-    return "main graph";
-}
+    const char* name;
+    const char* slug;
+    juce::Point<int> size; // the editor's and the detached window's default sizes
+};
 
-const char* layoutSlug (Layout layout)
+LayoutInfo infoOf (Layout layout)
 {
     switch (layout)
     {
         case Layout::compact:
-            return "compact";
+            return { "compact", "compact", { 474, 134 } };
         case Layout::side:
-            return "side";
+            return { "side graph", "side", { 420, 262 } };
         case Layout::detached:
-            return "detached";
+            return { "detached", "detached", { 720, 340 } };
         case Layout::main:
             break;
     }
-    return "main";
+    return { "main graph", "main", { 852, 589 } };
 }
 
 juce::Point<int> defaultSize (Layout layout)
 {
-    switch (layout)
-    {
-        case Layout::compact:
-            return { 474, 134 };
-        case Layout::side:
-            return { 420, 262 };
-        case Layout::detached:
-            return { 720, 340 };
-        case Layout::main:
-            break;
-    }
-    return { 852, 589 };
+    return infoOf (layout).size;
 }
 
 // What the sheets draw: a 1 kHz sine over pink noise after two seconds, and a sweep from
@@ -197,7 +177,7 @@ juce::Image layoutSheet (Layout layout)
     const auto size = defaultSize (layout);
     const auto cellW = size.x + margin, cellH = size.y + captionHeight + margin;
     SheetBuilder sheet (margin + 3 * cellW, top + 4 * cellH, 1);
-    sheet.title (juce::String ("Spectrum, ") + layoutName (layout) + " " + juce::String (size.x) + " x "
+    sheet.title (juce::String ("Spectrum, ") + infoOf (layout).name + " " + juce::String (size.x) + " x "
                  + juce::String (size.y) + ": the four themes down, the three styles across; 1 kHz sine over "
                  + "pink noise; colour map 0");
 
@@ -340,7 +320,7 @@ void appendSpectrumSheets (std::vector<std::pair<juce::Image, juce::File>>& outp
 {
     for (const auto layout : { Layout::main, Layout::compact, Layout::side, Layout::detached })
         outputs.emplace_back (layoutSheet (layout),
-                              outDir.getChildFile (juce::String ("spectrum-") + layoutSlug (layout) + ".png"));
+                              outDir.getChildFile (juce::String ("spectrum-") + infoOf (layout).slug + ".png"));
 
     outputs.emplace_back (colourMapSheet(), outDir.getChildFile ("spectrum-colour-maps.png"));
 
