@@ -4,6 +4,7 @@
 #include "ui_kit/FontShim.h"
 #include "ui_kit/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex
@@ -41,9 +42,17 @@ FrequencyMagnifier::~FrequencyMagnifier() = default;
 
 void FrequencyMagnifier::setData (const float* levels, float newCursor)
 {
+    // The same data would draw the same pixels: no repaint (a NaN counts as a change).
+    auto same = newCursor == cursor;
+
+    for (int k = 0; k < spectrum::numBands && same; ++k)
+        same = levels[k] == values[k];
+
     std::copy (levels, levels + spectrum::numBands, values);
     cursor = newCursor;
-    repaint();
+
+    if (! same)
+        repaint();
 }
 
 void FrequencyMagnifier::paint (juce::Graphics& g)

@@ -21,7 +21,8 @@ public:
     FrequencyMagnifier();
     ~FrequencyMagnifier() override;
 
-    // Copies the 512 levels (dB per band), takes the marker position (0..1) and repaints.
+    // Copies the 512 levels (dB per band), takes the marker position (0..1) and repaints when
+    // either changed.
     void setData (const float* levels, float newCursor);
 
     void paint (juce::Graphics&) override;

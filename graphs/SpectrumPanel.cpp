@@ -101,6 +101,8 @@ SpectrumPanel::SpectrumPanel (Preferences& preferences)
     };
 
     syncControls();
+
+    // Every pixel of the bounds is drawn (see paint), so nothing behind needs painting first.
     setOpaque (true);
 }
 
