@@ -4,8 +4,9 @@
 // colour maps of the theme kit in all four themes into PNG files, without a display, so the look
 // can be reviewed by eye: theme-N-NAME-SECTION.png for every theme and section,
 // colour-maps.png with the strips of all themes side by side, and update-badge.png with the
-// update badge's states on every theme. The committed references in tests/reference/gallery are
+// update badge's states on every theme, and the graph views' sheets. The committed references in tests/reference/gallery are
 // these sheets; the test suite compares every sheet written here with its reference.
+#include "tools/gallery/SpectrumSheets.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
@@ -730,6 +731,7 @@ int main (int argc, char** argv)
                                                        + themeSlugs[themeIndex] + "-" + section.slug + ".png"));
     outputs.emplace_back (drawColourMapSheet(), outDir.getChildFile ("colour-maps.png"));
     outputs.emplace_back (drawBadgeSheet(), outDir.getChildFile ("update-badge.png"));
+    orvex::gallery::appendSpectrumSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };
