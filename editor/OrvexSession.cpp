@@ -279,6 +279,8 @@ void OrvexSession::timerCallback()
         analyzer.reset (sharedRate);
 
     const auto dt = juce::jlimit (0.001f, 0.2f, static_cast<float> (elapsedMs / 1000.0));
+    lastRequest = request;
+    lastDt = dt;
     lastSnapshot = analyzer.process (uiState->fifo, prefs.smoothing, dt, request);
 
     if (request.spectrum)

@@ -77,8 +77,11 @@ public:
     bool isPaused() const noexcept { return paused; }
     bool isOnScreen (const juce::Component* component) const;
 
-    // One tick, as the timer runs it (tests call it to step the session).
+    // One tick, as the timer runs it (tests call it to step the session), and what the last one
+    // asked of the analysis.
     void tick() { timerCallback(); }
+    const AnalysisRequest& getLastRequest() const noexcept { return lastRequest; }
+    float getLastDt() const noexcept { return lastDt; }
 
 private:
     struct Watcher : public juce::Timer
@@ -115,6 +118,8 @@ private:
     double lastTickMs = 0.0;
     OnScreenTest onScreen;
     Clock now;
+    AnalysisRequest lastRequest;
+    float lastDt = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvexSession)
 };
