@@ -4,6 +4,7 @@
 
 #include "bench/support/BenchMain.h"
 #include "plugin/SignalAnalyzer.h"
+#include "tests/support/SignalAnalyzerProbe.h"
 
 #include <fftw3.h>
 
@@ -14,16 +15,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-namespace orvex
-{
-struct SignalAnalyzerProbe
-{
-    SignalAnalyzer& a;
-
-    bool computeSpectrum (float elapsed) { return a.computeSpectrum (a.snapshot, a.sampleRate, 1, elapsed); }
-};
-} // namespace orvex
 
 namespace
 {
