@@ -132,7 +132,12 @@ TEST (XmlGuard, PreferenceReaderRefusesWhatTheParserCannotFinish)
     {
         ASSERT_TRUE (uiFile().replaceWithText (prefsText (c)));
         const auto result = orvex::test::runInChild (
-            [] { return orvex::readColourPrefs() == std::make_pair (0, 2) && orvex::readThemePref (orvex::uiPrefsName) == 1 ? 0 : 1; },
+            []
+            {
+                const bool defaults =
+                    orvex::readColourPrefs() == std::make_pair (0, 2) && orvex::readThemePref (orvex::uiPrefsName) == 1;
+                return defaults ? 0 : 1;
+            },
             deadline);
 
         expectFinishedUnchanged (result, c.name);
@@ -236,9 +241,9 @@ TEST (XmlGuard, StateReaderFinishesEveryFuzzedBlockInTime)
         R"(<?xml version="1.0" encoding="UTF-8"?><BexilOrvex mode="1" style="0" smoothing="2" expanded="1" fps="60" pinned="0" colourMap="4" waveformWindow="3"/>)",
         R"(<?xml version="1.0"?><BexilOrvex mode="2"><a b="c"/>text<!--c--><![CDATA[d]]></BexilOrvex>)",
     };
-    const std::vector<std::string> tokens = { "<?p?>", "<?",    "?>",        "&",   "&#x",   "&#",  ";",
-                                              "<!--",  "-->",   "<![CDATA[", "]]>", "<",     ">",   "/>",
-                                              "\"",    "x",     " ",         "\n",  "&amp;", "&#9", "</BexilOrvex>",
+    const std::vector<std::string> tokens = { "<?p?>", "<?",   "?>",        "&",   "&#x",     "&#",  ";",
+                                              "<!--",  "-->",  "<![CDATA[", "]]>", "<",       ">",   "/>",
+                                              "\"",    "x",    " ",         "\n",  "&amp;",   "&#9", "</BexilOrvex>",
                                               "<a>",   "</a>", "=",         "'",   "\xc3\xa9" };
     constexpr int blocks = 20000;
 
@@ -297,8 +302,8 @@ TEST (XmlGuard, StateReaderFinishesEveryFuzzedBlockInTime)
         },
         5s);
 
-    EXPECT_STREQ (describe (result.end), "finished") << "block " << result.failedStep << "\n"
-                                             << (result.failedStep >= 0 ? printable (cases[static_cast<std::size_t> (result.failedStep)])
-                                                                        : std::string());
+    EXPECT_STREQ (describe (result.end), "finished")
+        << "block " << result.failedStep << "\n"
+        << (result.failedStep >= 0 ? printable (cases[static_cast<std::size_t> (result.failedStep)]) : std::string());
 }
 } // namespace

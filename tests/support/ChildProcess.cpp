@@ -20,8 +20,7 @@ ChildResult reap (pid_t child, bool timedOut)
     int status = 0;
 
     while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    {}
 
     ChildResult result;
 
@@ -123,11 +122,13 @@ ChildResult runChild (int count, const std::function<void (int)>& step, const st
 ChildResult runInChild (const std::function<int()>& work, std::chrono::milliseconds limit)
 {
     int code = 0;
-    return runChild (1, [&] (int) { code = work(); }, [&] { return code; }, limit);
+    return runChild (
+        1, [&] (int) { code = work(); }, [&] { return code; }, limit);
 }
 
 ChildResult runStepsInChild (int count, const std::function<void (int)>& step, std::chrono::milliseconds limitPerStep)
 {
-    return runChild (count, step, [] { return 0; }, limitPerStep);
+    return runChild (
+        count, step, [] { return 0; }, limitPerStep);
 }
 } // namespace orvex::test
