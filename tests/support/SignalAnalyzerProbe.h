@@ -45,6 +45,9 @@ struct SignalAnalyzerProbe
         return a.computeSpectrum (a.snapshot, a.sampleRate, smoothing, elapsed);
     }
 
+    // The frame's transform of one channel: `work` (16384 floats) holds the windowed samples on
+    // entry and the magnitudes of the first `bins` bins on return.
+    void transformToMagnitudes (float* work, std::int32_t bins) const { a.transformToMagnitudes (work, bins); }
 
     void applyBallistics (const float* raw, std::int32_t smoothing, float elapsed)
     {
