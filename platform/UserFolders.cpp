@@ -2,13 +2,14 @@
 
 namespace korlune::platform
 {
-bool isAbsolutePrefsPath (const juce::String& text)
+bool isAbsoluteWindowsPrefsPath (const juce::String& text)
 {
-#if JUCE_WINDOWS
     return text.startsWithChar ('\\') || (text.length() >= 2 && text[1] == ':');
-#else
-    return juce::File::isAbsolutePath (text);
-#endif
+}
+
+bool isAbsolutePosixPrefsPath (const juce::String& text)
+{
+    return text.startsWithChar ('/') || text.startsWithChar ('~');
 }
 
 juce::File uiPrefsFolder()

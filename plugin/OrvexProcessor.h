@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProductInfo.h"
 #include "plugin/ProcessorUiState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,7 +26,7 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    const juce::String getName() const override { return "KORLUNE ORVEX"; }
+    const juce::String getName() const override { return korlune::product::name; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugin/AnalysisTypes.h"
-#include "plugin/ProcessorUiState.h"
+#include "plugin/StereoFifo.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/ProcessorUiState.h"
+#include "plugin/StereoFifo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "plugin/UiPrefs.h"
 
-#include "platform/SafeXml.h"
 #include "platform/UserFolders.h"
+#include "platform/SafeXml.h"
 
 namespace orvex
 {

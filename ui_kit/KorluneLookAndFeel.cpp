@@ -1,5 +1,6 @@
 #include "ui_kit/KorluneLookAndFeel.h"
 
+#include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ constexpr float pi = juce::MathConstants<float>::pi;
 
 bool isHoverOnly (const juce::Component& c)
 {
-    return static_cast<bool> (c.getProperties()["hoverOnly"]);
+    return static_cast<bool> (c.getProperties()[korluneui::properties::hoverOnly]);
 }
 
 bool mouseOverParent (const juce::Component& c)
@@ -56,7 +57,8 @@ void KorluneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& 
 
     const auto name = button.getName();
 
-    if (! highlighted && ! down && ! button.getToggleState() && (name == "detach" || name == "windowClose"))
+    if (! highlighted && ! down && ! button.getToggleState()
+        && (name == korluneui::names::detach || name == korluneui::names::windowClose))
         return;
 
     Theme::drawButtonBackground (g, button, colour, highlighted, down);
@@ -69,7 +71,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 
     const auto id = button.getComponentID();
 
-    if (id == "themeSwitch" || id == "trialBuy")
+    if (id == korluneui::ids::themeSwitch || id == korluneui::ids::trialBuy)
     {
         Theme::drawButtonText (g, button, false, false);
         return;
@@ -93,7 +95,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 
     const auto name = button.getName();
 
-    if (name == "colours")
+    if (name == korluneui::names::colours)
     {
         const float x0 = large ? 10.0f : cx - 8.0f;
         for (int i = 0; i < 3; ++i)
@@ -111,14 +113,14 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "windowClose")
+    if (name == korluneui::names::windowClose)
     {
         g.drawLine (cx - e, cy - e, cx + e, cy + e, 1.1f);
         g.drawLine (cx + e, cy - e, cx - e, cy + e, 1.1f);
         return;
     }
 
-    if (name == "detach")
+    if (name == korluneui::names::detach)
     {
         g.setColour (on ? contrast : p.dimText);
         g.drawRect (juce::Rectangle<float> (cx - 6.0f, cy - 3.0f, 9.0f, 9.0f), 0.9f);
@@ -132,9 +134,9 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "previous" || name == "next")
+    if (name == korluneui::names::previous || name == korluneui::names::next)
     {
-        const float gx = name == "next" ? e : -e;
+        const float gx = name == korluneui::names::next ? e : -e;
         juce::Path chevron;
         chevron.startNewSubPath (cx - gx / 2.0f, cy - e);
         chevron.lineTo (cx + gx / 2.0f, cy);
@@ -143,7 +145,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "settings")
+    if (name == korluneui::names::settings)
     {
         for (int i = 0; i < 8; ++i)
         {
@@ -156,7 +158,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "expand")
+    if (name == korluneui::names::expand)
     {
         g.drawLine (cx - e, cy + e, cx + e, cy - e, 1.2f);
         g.drawLine (cx + e, cy - e, cx + e, cy - e + 5.0f, 1.2f);
@@ -164,7 +166,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "freeze")
+    if (name == korluneui::names::freeze)
     {
         g.setColour (on ? contrast : p.text);
         const float gx = large ? 19.0f : cx;
@@ -180,7 +182,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    if (name == "discover" && large)
+    if (name == korluneui::names::discover && large)
     {
         drawTextIfRoom (g, button.getButtonText(), { 8.0f, 0.0f, juce::jmax (W - 32.0f, 0.0f), H });
         const auto xh = W - 16.0f;

@@ -1,6 +1,7 @@
 // Button, text-button and toggle-button drawing of the Theme, chosen by component id.
 #include "ui_kit/Theme.h"
 
+#include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
 
 #include <cmath>
@@ -22,10 +23,10 @@ void Theme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const
 {
     const auto id = button.getComponentID();
 
-    if (id == "analyzerOptions" || id == "bandActive")
+    if (id == korluneui::ids::analyzerOptions || id == korluneui::ids::bandActive)
         return;
 
-    const bool accentMode = button.getToggleState() || id == "trialBuy";
+    const bool accentMode = button.getToggleState() || id == korluneui::ids::trialBuy;
     const auto w = static_cast<float> (button.getWidth());
     const auto h = static_cast<float> (button.getHeight());
     const juce::Rectangle<float> r (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
@@ -60,7 +61,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
     const auto cx = 4.0f + area.getWidth() / 2.0f;
     const auto cy = 1.0f + area.getHeight() / 2.0f;
 
-    if (id == "closeBand")
+    if (id == korluneui::ids::closeBand)
     {
         g.setColour (textColour);
         g.drawLine (cx - 4.0f, cy - 4.0f, cx + 4.0f, cy + 4.0f, 1.3f);
@@ -68,7 +69,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "themeSwitch")
+    if (id == korluneui::ids::themeSwitch)
     {
         const juce::Rectangle<float> c (4.0f + (area.getWidth() - 15.0f) / 2.0f,
                                         1.0f + (area.getHeight() - 15.0f) / 2.0f, 15.0f, 15.0f);
@@ -80,7 +81,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "bandActive")
+    if (id == korluneui::ids::bandActive)
     {
         const bool on = button.getToggleState();
         const juce::Rectangle<float> t (4.0f + (area.getWidth() - 30.0f * s) / 2.0f,
@@ -92,9 +93,9 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "presetPrev" || id == "presetNext")
+    if (id == korluneui::ids::presetPrev || id == korluneui::ids::presetNext)
     {
-        const float d = id == "presetPrev" ? -2.0f : 2.0f;
+        const float d = id == korluneui::ids::presetPrev ? -2.0f : 2.0f;
         juce::Path chevron;
         chevron.startNewSubPath (cx - d * s, cy - 4.0f * s);
         chevron.lineTo (cx + d * s, cy);
@@ -104,7 +105,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "clipExpand")
+    if (id == korluneui::ids::clipExpand)
     {
         juce::Path arrow;
         arrow.startNewSubPath (cx - 4.0f * s, cy - 8.0f * s);
@@ -126,12 +127,12 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    if (id == "headerUndo" || id == "headerRedo" || id == "headerSettings")
+    if (id == korluneui::ids::headerUndo || id == korluneui::ids::headerRedo || id == korluneui::ids::headerSettings)
     {
         g.setColour (textColour.withAlpha (button.isEnabled() ? 1.0f : 0.4f));
         const auto ix = 4.0f + 11.0f * s;
 
-        if (id == "headerSettings")
+        if (id == korluneui::ids::headerSettings)
         {
             juce::Path gear;
             for (int i = 0; i < 32; ++i)
@@ -152,7 +153,7 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         }
         else
         {
-            const float b = id == "headerUndo" ? -1.0f : 1.0f;
+            const float b = id == korluneui::ids::headerUndo ? -1.0f : 1.0f;
             juce::Path arrow;
             arrow.startNewSubPath (ix - 4.0f * b * s, cy + 5.0f * s);
             arrow.cubicTo (ix + 7.0f * b * s, cy + 5.0f * s, ix + 7.0f * b * s, cy - 4.0f * s, ix - 5.0f * b * s,
@@ -171,10 +172,10 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         return;
     }
 
-    g.setFont (id == "analyzerOptions" ? scaledFont (10.0f, false) : scaledFont (11.5f, true));
+    g.setFont (id == korluneui::ids::analyzerOptions ? scaledFont (10.0f, false) : scaledFont (11.5f, true));
 
     juce::Colour colour;
-    if (id == "trialBuy")
+    if (id == korluneui::ids::trialBuy)
         colour = accentColour.contrasting (1.0f);
     else
         colour = button.findColour (
@@ -194,7 +195,7 @@ void Theme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, boo
     const bool on = button.getToggleState();
     const auto id = button.getComponentID();
 
-    if (id == "trace" || id == "globalBypass")
+    if (id == korluneui::ids::trace || id == korluneui::ids::globalBypass)
     {
         g.setColour ((on ? accentColour : (highlighted ? highlightColour : raisedColour)).withMultipliedAlpha (a));
         g.fillRoundedRectangle (r, 3.0f);

@@ -1,6 +1,7 @@
 // Popup-menu, combo-box and slider drawing of the Theme.
 #include "ui_kit/Theme.h"
 
+#include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
 
 #include <cmath>
@@ -97,7 +98,7 @@ void Theme::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     LookAndFeel_V4::positionComboBoxText (box, label);
 
-    if (box.getComponentID() == "eqRange")
+    if (box.getComponentID() == korluneui::ids::eqRange)
         label.setVisible (false);
 }
 
@@ -107,7 +108,7 @@ void Theme::drawComboBox (juce::Graphics& g, int width, int height, bool, int, i
     const auto fh = static_cast<float> (height);
     const juce::Rectangle<float> r (0.5f, 0.5f, fw - 1.0f, fh - 1.0f);
 
-    if (box.getComponentID() == "eqRange")
+    if (box.getComponentID() == korluneui::ids::eqRange)
     {
         g.setColour (accentColour);
         g.fillRoundedRectangle (r, 3.0f);

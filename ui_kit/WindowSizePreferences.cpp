@@ -1,7 +1,7 @@
 #include "ui_kit/WindowSizePreferences.h"
 
-#include "platform/SafeJson.h"
 #include "platform/UserFolders.h"
+#include "platform/SafeJson.h"
 #include "platform/Utf8.h"
 
 #include <cmath>

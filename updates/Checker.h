@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProductInfo.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -46,7 +48,7 @@ public:
         static Settings product();
     };
 
-    static constexpr const char* ownVersion = "0.6.3";
+    static constexpr const char* ownVersion = korlune::product::version;
     static constexpr const char* disableVariable = "BEXIL_DISABLE_UPDATE_CHECKS";
     static constexpr double checkIntervalMs = 86400000.0;
     static constexpr double retryIntervalMs = 3600000.0;

@@ -2,12 +2,12 @@
 
 #include "tests/support/SignalAnalyzerProbe.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <tuple>
+#include <memory>
 #include <utility>
 #include <vector>
 

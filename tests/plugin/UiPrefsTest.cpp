@@ -1,5 +1,5 @@
-#include "plugin/UiPrefs.h"
 #include "plugin/OrvexProcessor.h"
+#include "plugin/UiPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ui_kit/Theme.h"
 #include "tests/ui_kit/DrawingHelpers.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
+#include "ui_kit/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui_kit/WindowSizePreferences.h"
 #include "platform/UserFolders.h"
+#include "ui_kit/WindowSizePreferences.h"
 
 #include <gtest/gtest.h>
 

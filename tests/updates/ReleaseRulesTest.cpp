@@ -1,8 +1,8 @@
 // The pure rules of the update checker: versions, the release document, download addresses, and
 // the compiled-in site (this test program's build uses the host "updates.korlune.test").
 
-#include "UpdateTestSupport.h"
 #include "platform/SafeJson.h"
+#include "UpdateTestSupport.h"
 #include "updates/Checker.h"
 #include "updates/Site.h"
 

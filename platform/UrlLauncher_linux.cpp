@@ -1,37 +1,15 @@
 #include "platform/UrlLauncher.h"
 
-#if JUCE_WINDOWS
-# ifndef NOMINMAX
-#  define NOMINMAX
-# endif
-# include <shellapi.h>
-# include <windows.h>
-#else
-# include <cerrno>
-# include <csignal>
-# include <fcntl.h>
-# include <string>
-# include <sys/types.h>
-# include <sys/wait.h>
-# include <unistd.h>
-#endif
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korlune::platform
 {
-#if JUCE_WINDOWS
-
-bool launchInBrowser (const juce::String& url)
-{
-    if (url.isEmpty())
-        return false;
-
-    const auto result = reinterpret_cast<INT_PTR> (
-        ShellExecuteW (nullptr, L"open", url.toWideCharPointer(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
-}
-
-#else
-
 bool launchInBrowser (const juce::String& url)
 {
     if (url.isEmpty())
@@ -107,5 +85,4 @@ bool launchInBrowser (const juce::String& url)
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
-#endif
 } // namespace korlune::platform
