@@ -148,6 +148,38 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
     EXPECT_EQ (s.waveIdentity, before.waveIdentity);
 }
 
+TEST (SignalAnalyzer, StaleSpectrumDecaysWithA02SecondTimeConstantFromItsLastFrame)
+{
+    Rig rig;
+    const auto request = only (true, false, false, false);
+    rig.run (sine (1000.0, 48000.0), 0.5, request);
+    const auto& s = rig.tick (sine (1000.0, 48000.0), 800, request, 0.03f); // the last frame
+    const float last = s.spectrum[289];
+    ASSERT_GT (last, -3.0f);
+
+    // Each decay goes the whole way from the last frame: the idle time before the analysis went
+    // stale counts, and so does every tick between two decays.
+    double sinceFrame = 0.0;
+    float previous = last;
+    int decays = 0;
+
+    for (int t = 0; t < 60; ++t)
+    {
+        rig.idle (request);
+        sinceFrame += static_cast<double> (tickDt);
+
+        if (s.spectrum[289] != previous)
+        {
+            ++decays;
+            const double expected = -100.0 + (static_cast<double> (last) + 100.0) * std::exp (-sinceFrame / 0.2);
+            ASSERT_NEAR (s.spectrum[289], expected, 2.0e-3) << "after " << sinceFrame << " s";
+            previous = s.spectrum[289];
+        }
+    }
+
+    EXPECT_GE (decays, 25);
+}
+
 TEST (SignalAnalyzer, SpectrumClockRunsAtMost35TimesASecond)
 {
     // A long tick computes once and keeps the remainder of the clock.
@@ -192,6 +224,60 @@ TEST (SignalAnalyzer, SpectrumClockRunsAtMost35TimesASecond)
 
     EXPECT_GE (computations, 349);
     EXPECT_LE (computations, 350);
+}
+
+TEST (SignalAnalyzer, TheRequestsSmoothingSetsTheBallistics)
+{
+    struct Case
+    {
+        std::int32_t smoothing;
+        float attack;
+        float release;
+    };
+    const float elapsed = 0.03f;
+
+    for (const auto& c : { Case { 0, 0.02f, 0.09f }, Case { 1, 0.045f, 0.2f }, Case { 2, 0.08f, 0.38f } })
+    {
+        // Where the bands head for: the same ring, settled in one frame.
+        Rig reference;
+        auto frozen = only (true, false, false, false);
+        frozen.running = false;
+        reference.tick (sine (1000.0, 48000.0), 8192, frozen);
+        ASSERT_TRUE (reference.probe().computeSpectrum (1000.0f, c.smoothing));
+        const AnalysisSnapshot target = reference.probe().snapshot();
+
+        // Through the driver: the first frame rises by the attack's share of the way...
+        Rig rig;
+        const auto request = only (true, false, false, false);
+        const AnalysisSnapshot rose = rig.tick (sine (1000.0, 48000.0), 8192, request, elapsed, c.smoothing);
+        int checked = 0;
+
+        for (int band = 0; band < 512; ++band)
+        {
+            if (target.spectrum[band] > -90.0f)
+            {
+                EXPECT_NEAR ((rose.spectrum[band] + 100.0f) / (target.spectrum[band] + 100.0f),
+                             1.0f - std::exp (-elapsed / c.attack), 1.0e-4f)
+                    << c.smoothing << " band " << band;
+                ++checked;
+            }
+        }
+
+        // ...and a ring of silence brings every band down by the release's share.
+        const auto& fell = rig.tick (constant (0.0f, 0.0f), 8192, request, elapsed, c.smoothing);
+
+        for (int band = 0; band < 512; ++band)
+        {
+            if (rose.spectrum[band] > -90.0f)
+            {
+                EXPECT_NEAR ((rose.spectrum[band] - fell.spectrum[band]) / (rose.spectrum[band] + 100.0f),
+                             1.0f - std::exp (-elapsed / c.release), 1.0e-4f)
+                    << c.smoothing << " band " << band;
+            }
+        }
+
+        EXPECT_GT (checked, 5) << c.smoothing;
+    }
 }
 
 TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
