@@ -1,10 +1,10 @@
 #!/bin/sh
 # Builds the analysis benchmark for 64-bit Windows, to run by hand under wine64 (not part of CI):
 #   scripts/build-windows-bench.sh
-#   wine64 build/windows-bench/bench/orvex_bench_analysis.exe
+#   WINEPREFIX=<a fresh folder> /usr/lib/wine/wine64 build/windows-bench/bench/orvex_bench_analysis.exe
 # Google Benchmark comes from Debian's source package, built once as a static library for the
 # target and kept beside the other Windows libraries (scripts/build-windows-deps.sh). Needs the
-# packages of scripts/build-windows.sh (run it once first).
+# packages that ORVEX_WINDOWS_TESTS=1 scripts/build-windows.sh installs (run it once first).
 #   ORVEX_JOBS, ORVEX_MINGW_CACHE  see scripts/build-windows-deps.sh
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
