@@ -53,7 +53,7 @@ juce::MemoryBlock stateBlock (const juce::String& text)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8() + 1));
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8())); // as the framework writes it: without the NUL
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);
     return out.getMemoryBlock();
