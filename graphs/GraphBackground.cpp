@@ -36,10 +36,11 @@ void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
 
     // Bounded like every graph image (a copy for a very dense screen could otherwise outgrow it).
     const auto pixels = static_cast<double> (area.getWidth() * area.getHeight() * scale * scale);
+    const auto bytesPerPixel = underlay ? 3.0 : 4.0;
 
-    if (pixels * 4.0 > static_cast<double> (maxGraphImageBytes))
-        deviceScale *=
-            static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * 4.0)) * 0.999);
+    if (pixels * bytesPerPixel > static_cast<double> (maxGraphImageBytes))
+        deviceScale *= static_cast<float> (
+            std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * bytesPerPixel)) * 0.999);
 
     const auto w = juce::jmax (1, static_cast<int> (std::ceil (area.getWidth() * deviceScale)));
     const auto h = juce::jmax (1, static_cast<int> (std::ceil (area.getHeight() * deviceScale)));
@@ -55,10 +56,13 @@ void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
     g.drawImage (image, { 0.0f, 0.0f, area.getWidth(), area.getHeight() }, juce::RectanglePlacement::stretchToFit);
 }
 
-void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
+const juce::Image& GraphBackground::prepareDeviceCopy (juce::Graphics& g, juce::Rectangle<float> area)
 {
     if (! image.isValid() || area.isEmpty())
-        return;
+    {
+        static const juce::Image none;
+        return none;
+    }
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
@@ -69,12 +73,26 @@ void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
         makeDeviceCopy (scale, area);
     }
 
+    return deviceCopy;
+}
+
+void GraphBackground::drawAtDeviceScale (juce::Graphics& g, const juce::Image& source,
+                                         juce::Rectangle<float> area) const
+{
+    if (! source.isValid() || area.isEmpty() || deviceScale <= 0.0f)
+        return;
+
     // Clipped to the area the stretched image would cover; the copy's last row and column may
     // reach past it.
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
     // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
-    g.drawImageTransformed (deviceCopy,
+    g.drawImageTransformed (source,
                             juce::AffineTransform::scale (1.0f / deviceScale).translated (area.getX(), area.getY()));
+}
+
+void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    drawAtDeviceScale (g, prepareDeviceCopy (g, area), area);
 }
 } // namespace orvex

@@ -30,6 +30,18 @@ public:
     // Draws the background over `area` (the component's local bounds) at the context's scale.
     void draw (juce::Graphics& g, juce::Rectangle<float> area);
 
+    // The copy for drawing over `area` in `g`, made again when the context's scale or the area's
+    // size changed; null while there is no image. An owner may draw more into an image of the
+    // copy's size and scale and show that with drawAtDeviceScale.
+    const juce::Image& prepareDeviceCopy (juce::Graphics& g, juce::Rectangle<float> area);
+
+    // Draws an image of the copy's size, made for the copy's scale, 1:1 over `area`.
+    void drawAtDeviceScale (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area) const;
+
+    // Pixels of the copy per logical pixel: the context's scale, or less when the copy would
+    // outgrow the image budget.
+    float getDeviceScale() const noexcept { return deviceScale; }
+
     // The copy last drawn, for tests and benchmarks.
     const juce::Image& getDeviceCopy() const noexcept { return deviceCopy; }
 

@@ -18,6 +18,11 @@ inline constexpr const char* next = "next";
 inline constexpr const char* previous = "previous";
 inline constexpr const char* settings = "settings";
 inline constexpr const char* windowClose = "windowClose";
+
+// The spectrum panel's choosers (graph, drawing style, smoothing).
+inline constexpr const char* spectrumMode = "spectrumMode";
+inline constexpr const char* spectrumStyle = "spectrumStyle";
+inline constexpr const char* spectrumSmoothing = "spectrumSmoothing";
 } // namespace names
 
 // Component ids: the theme's special button and combo-box styles.

@@ -132,7 +132,7 @@ juce::Colour Theme::colourMapColour (float x) const noexcept
     const auto t = 4.0f * x;
     const auto segment = juce::jmin (static_cast<int> (t), 3);
     const auto colour = juce::Colour (stops[static_cast<std::size_t> (segment)])
-                            .interpolatedWith (juce::Colour (stops[static_cast<std::size_t> (segment + 1)]),
+                            .interpolatedWith (juce::Colour (stops[static_cast<std::size_t> (segment) + 1]),
                                                t - static_cast<float> (segment));
     return isDark() ? colour : colour.darker (0.18f);
 }

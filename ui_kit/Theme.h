@@ -10,6 +10,9 @@ const char* colourMapName (int index) noexcept;
 // The kit's look-and-feel: four themes of ten colours, seven colour maps, fonts scaled by
 // uiScale, the framework colour ids derived from the theme, and the widget drawing of buttons,
 // menus, combo boxes and sliders. Painters read the colour members directly on every paint.
+// Defined in three files: Theme.cpp (colours, colour maps, colour ids, fonts, panel background),
+// ThemeButtons.cpp (button drawing, number badge, up/down handle) and ThemeMenus.cpp (menu,
+// combo-box and slider drawing).
 class Theme : public juce::LookAndFeel_V4
 {
 public:

@@ -1,4 +1,6 @@
-// Button, text-button and toggle-button drawing of the Theme, chosen by component id.
+// Members of korluneui::Theme (declared in Theme.h, the rest defined in Theme.cpp and
+// ThemeMenus.cpp): the button, text-button and toggle-button drawing, chosen by component id, and
+// the kit's badge and handle helpers.
 #include "ui_kit/Theme.h"
 
 #include "ui_kit/ComponentNames.h"

@@ -1,4 +1,5 @@
-// Popup-menu, combo-box and slider drawing of the Theme.
+// Members of korluneui::Theme (declared in Theme.h, the rest defined in Theme.cpp and
+// ThemeButtons.cpp): the popup-menu, combo-box and slider drawing.
 #include "ui_kit/Theme.h"
 
 #include "ui_kit/ComponentNames.h"
@@ -58,7 +59,8 @@ void Theme::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& ar
     }
     else if (isTicked)
     {
-        const auto cy = static_cast<float> (y + 1 + innerH / 2);
+        const int centreRow = y + 1 + innerH / 2; // a whole pixel row
+        const auto cy = static_cast<float> (centreRow);
         const auto fx = static_cast<float> (x);
         juce::Path tick;
         tick.startNewSubPath (fx + 9.0f, cy);

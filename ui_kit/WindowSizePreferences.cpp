@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace korluneui
@@ -22,37 +23,66 @@ std::vector<std::shared_ptr<WindowSizePreferences::Store>>& storeRegistry()
     return registry;
 }
 
-// The value of `key` as an int when it is an integral number within int range; anything else
-// (missing, text, true/false, fractions, out of range, not finite) reads as a missing key: 0.
-int readInteger (const juce::DynamicObject& object, const char* key)
+// The value of `key` read the framework's way (a missing key is 0, text "800" is 800, 800.5 is
+// 800, true is 1), except where that conversion is undefined or wraps: a number or a text whose
+// value lies outside the int range, or a number that is not finite, gives no value at all, and
+// the record holding it is unusable.
+std::optional<int> readInteger (const juce::DynamicObject& object, const char* key)
 {
+    constexpr auto lowest = static_cast<juce::int64> (std::numeric_limits<int>::min());
+    constexpr auto highest = static_cast<juce::int64> (std::numeric_limits<int>::max());
     const auto& v = object.getProperty (key);
-
-    if (v.isInt())
-        return static_cast<int> (v);
 
     if (v.isInt64())
     {
         const auto i = static_cast<juce::int64> (v);
-        return (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) ? static_cast<int> (i)
-                                                                                              : 0;
+        return i >= lowest && i <= highest ? std::optional<int> (static_cast<int> (i)) : std::nullopt;
     }
 
     if (v.isDouble())
     {
-        const auto d = static_cast<double> (v);
-
-        if (std::isfinite (d) && std::trunc (d) == d && d >= static_cast<double> (std::numeric_limits<int>::min())
-            && d <= static_cast<double> (std::numeric_limits<int>::max()))
-            return static_cast<int> (d);
+        const auto d = std::trunc (static_cast<double> (v));
+        return std::isfinite (d) && d >= static_cast<double> (lowest) && d <= static_cast<double> (highest)
+            ? std::optional<int> (static_cast<int> (d))
+            : std::nullopt;
     }
 
-    return 0;
+    if (v.isString())
+    {
+        // The framework's text conversion: leading white space, an optional '-', then digits up to
+        // the first other character. It accumulates without a range check, so it is done here.
+        const auto text = v.toString();
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+
+        juce::int64 magnitude = 0;
+        for (auto c = p.getAndAdvance(); c >= '0' && c <= '9'; c = p.getAndAdvance())
+        {
+            magnitude = magnitude * 10 + static_cast<juce::int64> (c - '0');
+            if (magnitude > highest + 1)
+                return std::nullopt;
+        }
+
+        const auto i = negative ? -magnitude : magnitude;
+        return i >= lowest && i <= highest ? std::optional<int> (static_cast<int> (i)) : std::nullopt;
+    }
+
+    // Ints, booleans, a missing key and every other value: the framework's conversion is safe.
+    return static_cast<int> (v);
 }
 
-WindowSizePreferences::SizeRecord readRecord (const juce::DynamicObject& object)
+std::optional<WindowSizePreferences::SizeRecord> readRecord (const juce::DynamicObject& object)
 {
-    return { readInteger (object, "width"), readInteger (object, "height"), readInteger (object, "mode") };
+    const auto width = readInteger (object, "width");
+    const auto height = readInteger (object, "height");
+    const auto mode = readInteger (object, "mode");
+
+    if (! width || ! height || ! mode)
+        return std::nullopt;
+
+    return WindowSizePreferences::SizeRecord { *width, *height, *mode };
 }
 
 bool isUsable (const WindowSizePreferences::SizeRecord& r) noexcept
@@ -92,13 +122,12 @@ void load (WindowSizePreferences::Store& store)
     if (root == nullptr)
         return;
 
-    const auto top = readRecord (*root);
-    if (isUsable (top))
+    if (const auto top = readRecord (*root); top && isUsable (*top))
     {
-        store.width = top.width;
-        store.height = top.height;
-        store.mode = top.mode;
-        store.sizes[static_cast<std::size_t> (top.mode)] = top;
+        store.width = top->width;
+        store.height = top->height;
+        store.mode = top->mode;
+        store.sizes[static_cast<std::size_t> (top->mode)] = *top;
     }
 
     if (const auto* sizes = root->getProperty ("sizes").getArray())
@@ -109,9 +138,8 @@ void load (WindowSizePreferences::Store& store)
             if (object == nullptr)
                 continue;
 
-            const auto record = readRecord (*object);
-            if (isUsable (record))
-                store.sizes[static_cast<std::size_t> (record.mode)] = record;
+            if (const auto record = readRecord (*object); record && isUsable (*record))
+                store.sizes[static_cast<std::size_t> (record->mode)] = *record;
         }
     }
 }

@@ -13,7 +13,8 @@ class CheckJob;
 
 // Checks the maker's release feed for a newer version of the plug-in. One process-wide object
 // serves every instance and editor: requests come from the message thread, the check runs on a
-// one-thread pool, and editors poll getState() for the result.
+// one-thread pool, and editors poll getState() for the result. What an answer must hold to count
+// (versions, the document's fields, allowed addresses) is in ReleaseRules.h.
 class Checker
 {
 public:
@@ -28,7 +29,7 @@ public:
 
     struct State
     {
-        int status = idle;
+        Status status = idle;
         juce::String latestVersion;
         juce::String downloadUrl;
         int changeCounter = 0;
@@ -82,7 +83,7 @@ private:
     const Settings settings;
 
     mutable std::mutex mutex;
-    int status = idle;
+    Status status = idle;
     juce::String latestVersion;
     juce::String downloadUrl;
     int changeCounter = 0;
@@ -93,30 +94,6 @@ private:
     // Last, so it is destroyed first: a running check ends before the fields it writes go.
     juce::ThreadPool pool;
 };
-
-struct ParsedVersion
-{
-    int parts[3] = { 0, 0, 0 };
-    bool valid = false;
-};
-
-// The feed's "platform" value this module accepts: "windows-x64" or "linux-x64".
-juce::String releasePlatform();
-
-// The feed address and the download prefix under a site root; empty for an empty root.
-juce::String feedAddressFor (const juce::String& siteRoot);
-juce::String downloadPrefixFor (const juce::String& siteRoot);
-
-// The release document rules, against the compiled-in site or a given site root.
-Checker::State parseReleaseInfo (const juce::String& body, const juce::String& currentVersion);
-Checker::State parseReleaseInfo (const juce::String& body, const juce::String& currentVersion,
-                                 const juce::String& siteRoot);
-
-ParsedVersion parseVersion (const juce::String& text);
-
-// The one rule for a download address, against the compiled-in site or a given site root.
-bool isAllowedDownloadUrl (const juce::String& url);
-bool isAllowedDownloadUrl (const juce::String& url, const juce::String& siteRoot);
 
 // "ORVEX update preferences.json" in the "Bexil" folder of the user application-data folder.
 juce::File updatePreferencesFile();

@@ -1,6 +1,7 @@
 #include "updates/Indicator.h"
 
 #include "platform/UrlLauncher.h"
+#include "updates/ReleaseRules.h"
 
 namespace korluneupdates
 {

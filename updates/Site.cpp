@@ -1,7 +1,7 @@
 #include "updates/Site.h"
 
 #include "platform/UrlLauncher.h"
-#include "updates/Checker.h"
+#include "updates/ReleaseRules.h"
 
 #ifndef KORLUNE_SITE_HOST
 # error "KORLUNE_SITE_HOST must be defined by the build"

@@ -24,16 +24,26 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
                 continue;
 
-            auto& [sum, count] = times[run.run_name.function_name];
-            sum += run.GetAdjustedRealTime() * timeUnitNanoseconds (run.time_unit);
-            ++count;
+            // By function (all its arguments together) and by full name ("name/arg/arg").
+            const auto nanoseconds = run.GetAdjustedRealTime() * timeUnitNanoseconds (run.time_unit);
+            const auto add = [this, nanoseconds] (const std::string& key)
+            {
+                auto& [sum, count] = times[key];
+                sum += nanoseconds;
+                ++count;
+            };
+            add (run.run_name.function_name);
+
+            if (run.run_name.str() != run.run_name.function_name)
+                add (run.run_name.str());
 
             for (const auto& [name, value] : run.counters)
                 counters[name] = value.value;
         }
     }
 
-    // Mean nanoseconds per iteration; 0 when the benchmark did not run.
+    // Mean nanoseconds per iteration of a function or of one of its runs by full name ("name/1/2");
+    // 0 when the benchmark did not run.
     double nanoseconds (const std::string& name) const
     {
         const auto found = times.find (name);
@@ -71,7 +81,8 @@ private:
     std::map<std::string, double> counters;
 };
 
-// A figure printed after the runs: `subject` measured against `reference`.
+// A figure printed after the runs: `subject` measured against `reference`, with its target when
+// above 0.
 struct Ratio
 {
     std::string label, subject, reference;
@@ -94,9 +105,12 @@ inline int runAndReport (int argc, char** argv, const std::vector<Ratio>& ratios
         const auto subject = reporter.nanoseconds (ratio.subject);
         const auto reference = reporter.nanoseconds (ratio.reference);
 
-        if (subject > 0.0 && reference > 0.0)
+        if (subject > 0.0 && reference > 0.0 && ratio.target > 0.0)
             std::printf ("%s: %.2fx (%.1f ns against %.1f ns; target at most %.2fx)\n", ratio.label.c_str(),
                          subject / reference, subject, reference, ratio.target);
+        else if (subject > 0.0 && reference > 0.0)
+            std::printf ("%s: %.2fx (%.3f ms against %.3f ms)\n", ratio.label.c_str(), subject / reference,
+                         subject * 1.0e-6, reference * 1.0e-6);
     }
 
     benchmark::Shutdown();

@@ -79,6 +79,27 @@ TEST (GraphBackgroundCache, ByteLimitIsInclusive)
     EXPECT_EQ (cache.getTotalBytes(), 25165824);
 }
 
+// Under the byte limit the least recently used images go first, one at a time, until the new one
+// fits: a refreshed entry outlives older ones, and eviction stops as soon as there is room.
+TEST (GraphBackgroundCache, EvictsByLastUseUntilTheImageFits)
+{
+    GraphBackgroundCache cache;
+    const auto eightMiB = [] { return juce::Image (juce::Image::ARGB, 2048, 1024, false, juce::SoftwareImageType()); };
+
+    for (int n = 0; n < 3; ++n) // three times 8 MiB: the cache is full to the byte
+        cache.store (keyNumber (n), eightMiB());
+    EXPECT_EQ (cache.getTotalBytes(), 25165824);
+
+    cache.store (keyNumber (3), smallImage());
+    EXPECT_EQ (storedWidths (cache), (std::vector<int> { 1, 2, 3 }));
+
+    // 16 MiB: 2 and then the small 3 must go; 1 was used last and stays.
+    EXPECT_TRUE (cache.find (keyNumber (1)).isValid());
+    cache.store (keyNumber (4), juce::Image (juce::Image::ARGB, 2048, 2048, false, juce::SoftwareImageType()));
+    EXPECT_EQ (storedWidths (cache), (std::vector<int> { 1, 4 }));
+    EXPECT_EQ (cache.getTotalBytes(), 25165824);
+}
+
 TEST (GraphBackgroundCache, EqualKeysShareOneRenderedImage)
 {
     GraphBackgroundCache cache;

@@ -22,6 +22,9 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
     std::vector<float> received;
     received.reserve ((size_t)blocks * blockSize);
     std::atomic<bool> producing { true };
+    // Set by the producer while it makes the consumer fall behind: the ring then fills and frames
+    // are dropped on every machine, however fast or slow (a sanitizer's) the two threads run.
+    std::atomic<bool> holdConsumer { false };
 
     std::thread consumer (
         [&]
@@ -41,9 +44,11 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
                 fifo->readIndex.store (w, std::memory_order_release);
             };
 
-            // The consumer falls behind now and then, so the ring fills and frames are dropped.
             for (int drains = 1; producing.load(); ++drains)
             {
+                while (holdConsumer.load() && producing.load())
+                    std::this_thread::yield();
+
                 drain();
                 std::this_thread::sleep_for (std::chrono::microseconds (drains % 20 == 0 ? 3000 : 20));
             }
@@ -56,6 +61,10 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
 
     for (int b = 0; b < blocks; ++b)
     {
+        // Every 1000 blocks the consumer is held until a block does not fit whole.
+        if (b % 1000 == 500)
+            holdConsumer = true;
+
         for (std::uint32_t i = 0; i < blockSize; ++i)
         {
             left[i] = next + (float)i;
@@ -65,9 +74,14 @@ TEST (StereoFifoThreads, KeepsFrameOrderAndAccountsForEveryDroppedFrame)
         stored[(size_t)b] = fifo->push (left.data(), right.data(), blockSize);
         next += (float)blockSize;
 
-        if (b % 10 == 0)
+        if (stored[(size_t)b] < blockSize)
+            holdConsumer = false;
+
+        if (b % 10 == 0 && ! holdConsumer.load())
             std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
+
+    holdConsumer = false;
 
     producing = false;
     consumer.join();

@@ -1,5 +1,6 @@
 // The plug-in's look-and-feel: icons by component name, the hover-only rule, fonts and palette.
 #include "tests/ui_kit/DrawingHelpers.h"
+#include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -49,27 +50,78 @@ struct IconButton
 
 TEST (KorluneLookAndFeel, IconIsChosenByComponentName)
 {
-    KorluneLookAndFeel lf;
-    const char* names[] = { "colours",  "windowClose", "detach", "previous",  "next",
-                            "settings", "expand",      "freeze", "detachAll", "somethingElse" };
-    std::vector<juce::Image> images;
-
-    for (const char* name : names)
+    // Where each icon must have ink and where it must leave the button empty, from its geometry
+    // on a 40 x 20 button (centre (20, 10), arm length 4). Each pair tells the icon apart from the
+    // others: a name that draws another icon, or the button text, fails here.
+    struct Probe
     {
-        IconButton b (lf, name);
-        b.button.setButtonText (juce::String (name) == "detachAll" ? "ALL" : "Go");
-        images.push_back (b.text (lf));
-        EXPECT_FALSE (isTransparent (images.back())) << name;
+        juce::Rectangle<int> ink, blank;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        { "windowClose", { { { 16, 6, 2, 2 }, { 19, 5, 2, 2 } }, { { 22, 12, 2, 2 }, { 14, 9, 3, 2 } } } },
+        { "detach", { { { 20, 3, 8, 1 }, { 16, 9, 2, 3 } }, { { 14, 11, 1, 4 }, { 24, 12, 4, 3 } } } },
+        { "previous", { { { 17, 9, 2, 2 }, { 21, 9, 2, 2 } } } },
+        { "next", { { { 21, 9, 2, 2 }, { 17, 9, 2, 2 } } } },
+        { "settings", { { { 19, 4, 2, 1 }, { 19, 9, 2, 2 } }, { { 14, 9, 2, 2 }, { 10, 9, 3, 2 } } } },
+        { "expand", { { { 23, 5, 2, 2 }, { 16, 5, 2, 2 } }, { { 16, 12, 2, 2 }, { 22, 12, 3, 3 } } } },
+        { "freeze", { { { 16, 9, 2, 2 }, { 19, 4, 2, 2 } }, { { 22, 9, 2, 2 }, { 15, 6, 2, 2 } } } },
+    };
+
+    KorluneLookAndFeel lf;
+    lf.setTheme (2);
+
+    for (const auto& c : cases)
+    {
+        IconButton b (lf, c.name);
+        b.button.setButtonText ("Go");
+        const auto image = b.text (lf);
+
+        for (const auto& probe : c.probes)
+        {
+            EXPECT_GE (static_cast<int> (mostOpaquePixel (image, probe.ink).getAlpha()), 100)
+                << c.name << " ink at " << probe.ink.toString();
+            EXPECT_TRUE (isTransparent (image.getClippedImage (probe.blank)))
+                << c.name << " empty at " << probe.blank.toString();
+        }
     }
 
-    for (size_t i = 0; i < images.size(); ++i)
-        for (size_t j = i + 1; j < images.size(); ++j)
-            EXPECT_FALSE (orvex::test::sameImage (images[i], images[j])) << names[i] << " vs " << names[j];
+    // The arms grow from 4 to 6 pixels on buttons 27 pixels high or more.
+    for (int height : { 26, 27 })
+    {
+        IconButton close (lf, "windowClose", 40, height);
+        const auto image = close.text (lf);
+        EXPECT_EQ (mostOpaquePixel (image, { 14, 7, 2, 2 }).getAlpha() >= 100, height >= 27) << height;
+    }
 
-    // The swatches of "colours" come from the look-and-feel's colour map.
+    // Three swatches of the look-and-feel's colour map, at 0.1, 0.5 and 0.9.
     lf.setColourMap (2);
     IconButton colours (lf, "colours");
-    EXPECT_TRUE (near (colours.text (lf).getPixelAt (14, 10), lf.colourMapColour (0.1f)));
+    const auto swatches = colours.text (lf);
+    EXPECT_TRUE (near (swatches.getPixelAt (14, 9), lf.colourMapColour (0.1f)));
+    EXPECT_TRUE (near (swatches.getPixelAt (19, 9), lf.colourMapColour (0.5f)));
+    EXPECT_TRUE (near (swatches.getPixelAt (25, 9), lf.colourMapColour (0.9f)));
+    EXPECT_TRUE (isTransparent (swatches.getClippedImage ({ 22, 0, 1, 20 }))) << "a gap between the swatches";
+
+    // Every other name, "detachAll" included, draws only its text: bold 11, centred.
+    for (const char* name : { "detachAll", "somethingElse" })
+    {
+        IconButton b (lf, name);
+        b.button.setButtonText ("ALL");
+        const auto expected = render (40, 20,
+                                      [&] (juce::Graphics& g)
+                                      {
+                                          g.setColour (orvex::paletteFor (b.button).text);
+                                          g.setFont (korluneui::makeBoldFont (11.0f));
+                                          g.drawText ("ALL", juce::Rectangle<float> (0.0f, 0.0f, 40.0f, 20.0f),
+                                                      juce::Justification::centred, true);
+                                      });
+        EXPECT_TRUE (orvex::test::sameImage (b.text (lf), expected)) << name;
+    }
 }
 
 TEST (KorluneLookAndFeel, IconColourFollowsEnabledAndToggleState)

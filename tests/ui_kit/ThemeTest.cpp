@@ -142,7 +142,7 @@ TEST (Theme, AccentsFollowTheColourMapInEitherCallOrder)
         const auto t = 4.0f * x;
         const auto s = static_cast<int> (t);
         return juce::Colour (stops[map][static_cast<std::size_t> (s)])
-            .interpolatedWith (juce::Colour (stops[map][static_cast<std::size_t> (s + 1)]), t - static_cast<float> (s));
+            .interpolatedWith (juce::Colour (stops[map][static_cast<std::size_t> (s) + 1]), t - static_cast<float> (s));
     };
     // "Heat" at 0.3 and 0.78 on a dark theme: no darkening.
     const auto heat = [&] (float x) { return mapAt (2, x); };

@@ -110,12 +110,31 @@ TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
         { "sizes not an array", R"({"sizes": {"width": 700, "height": 300, "mode": 2}})", none, none, none, none },
         { "top level is an array", R"([{"width": 500, "height": 400, "mode": 0}])", none, none, none, none },
         { "top level is a number", "500", none, none, none, none },
-        { "width as text", R"({"width": "500", "height": 400, "mode": 0})", none, none, none, none },
-        { "width as bool", R"({"width": true, "height": 400, "mode": 0})", none, none, none, none },
-        { "fractional width", R"({"width": 500.5, "height": 400, "mode": 0})", none, none, none, none },
-        { "width past 32 bits", R"({"width": 4294967396, "height": 400, "mode": 0})", none, none, none, none },
-        { "huge height", R"({"width": 500, "height": 1e300, "mode": 0})", none, none, none, none },
-        { "negative past 32 bits", R"({"sizes": [{"width": 500, "height": -4294966896, "mode": 0}]})", none, none, none,
+        // Values are read the framework's way: text and fractions convert, booleans are 0 or 1.
+        { "width as text",
+          R"({"width": "500", "height": " 400", "mode": "1"})",
+          { 500, 400, 1 },
+          none,
+          { 500, 400, 1 },
+          none },
+        { "text with trailing characters",
+          R"({"width": "800px", "height": "400.9", "mode": "-0"})",
+          { 800, 400, 0 },
+          { 800, 400, 0 },
+          none,
+          none },
+        { "text that is no number", R"({"width": "wide", "height": 400, "mode": 0})", none, none, none, none },
+        { "mode as bool",
+          R"({"width": 500, "height": 400, "mode": true})",
+          { 500, 400, 1 },
+          none,
+          { 500, 400, 1 },
+          none },
+        { "fractions are truncated",
+          R"({"width": 800.5, "height": 400.99, "mode": 0.7})",
+          { 800, 400, 0 },
+          { 800, 400, 0 },
+          none,
           none },
         { "integral numbers in float form",
           R"({"width": 500.0, "height": 4e2, "mode": 1.0})",
@@ -123,12 +142,25 @@ TEST (WindowSizePreferences, LoadKeepsOnlyUsableRecords)
           none,
           { 500, 400, 1 },
           none },
-        { "mode past 32 bits reads as missing",
-          R"({"width": 500, "height": 400, "mode": 4294967297})",
-          { 500, 400, 0 },
-          { 500, 400, 0 },
-          none,
+        { "width 99.9 truncates below the minimum", R"({"width": 99.9, "height": 400, "mode": 0})", none, none, none,
           none },
+        // Values outside the int range make their record unusable instead of reading as 0 or wrapping.
+        { "width past 32 bits", R"({"width": 4294967396, "height": 400, "mode": 0})", none, none, none, none },
+        { "huge height", R"({"width": 500, "height": 1e300, "mode": 0})", none, none, none, none },
+        { "negative past 32 bits", R"({"sizes": [{"width": 500, "height": -4294966896, "mode": 0}]})", none, none, none,
+          none },
+        { "mode past 32 bits skips the record",
+          R"({"width": 500, "height": 400, "mode": 4294967297, "sizes": [{"width": 500, "height": 400, "mode": 2147483648}, {"width": 600, "height": 300, "mode": 1}]})",
+          none,
+          none,
+          { 600, 300, 1 },
+          none },
+        { "mode as a fraction past 32 bits", R"({"width": 500, "height": 400, "mode": -2147483649.5})", none, none,
+          none, none },
+        { "width as text past 32 bits", R"({"width": "4294967396", "height": 400, "mode": 0})", none, none, none,
+          none },
+        { "mode as text past 64 bits", R"({"width": 500, "height": 400, "mode": "-99999999999999999999999"})", none,
+          none, none, none },
         { "digits beyond 64 bits", R"({"width": 123456789012345678901234567890, "height": 400, "mode": 0})", none, none,
           none, none },
         { "byte-order mark",
@@ -237,6 +269,11 @@ TEST (WindowSizePreferences, QuickResizesWriteOnce250msAfterTheLast)
     prefs.recordSize (700, 380, 0);
     prefs.recordSize (640, 360, 0); // back to the stored size
     const auto lastChange = juce::Time::getMillisecondCounterHiRes();
+
+    // The save delay is the countdown of the owner's timer: its interval bounds the delay from
+    // above without a wall clock. The loop below bounds it from below.
+    EXPECT_TRUE (prefs.isTimerRunning());
+    EXPECT_EQ (prefs.getTimerInterval(), 250);
 
     int writes = 0;
     double firstWriteAfter = -1.0;

@@ -111,7 +111,7 @@ TEST_F (CheckerNetwork, AnswersEndAsSpecified)
     {
         const char* name;
         std::function<Reply (const std::string& root)> reply;
-        int status;
+        Checker::Status status;
         double maximumMs;
     };
 

@@ -2,6 +2,7 @@
 // such an address, and drawn at a fixed size around the centre.
 
 #include "updates/Indicator.h"
+#include "tests/ui_kit/DrawingHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ namespace
 {
 const juce::String allowedUrl = "https://updates.korlune.test/downloads/KorluneOrvex-0.7.0.zip";
 
-Checker::State stateOf (int status, const juce::String& version = "0.7.0", const juce::String& url = allowedUrl)
+Checker::State stateOf (Checker::Status status, const juce::String& version = "0.7.0",
+                        const juce::String& url = allowedUrl)
 {
     return { status, version, url, 7 };
 }
@@ -129,18 +131,55 @@ TEST_F (BadgeFixture, DrawsAFixedSizeAroundTheCentre)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_TRUE (near (small.getPixelAt (x, y), large.getPixelAt (x + 10, y + 10))) << x << "," << y;
+}
 
-    // Hover raises the ring and glow; pressing dims the arrow.
-    const auto differs = [] (const juce::Image& a, const juce::Image& b)
+TEST_F (BadgeFixture, HoverRaisesRingAndGlowAndPressDimsTheArrow)
+{
+    // On a 24 px badge (centre (12, 12)): pixel (12, 18) lies wholly on the arc (radius 6.45, 1.8
+    // wide), over the glow and the disc. Pixel (12, 20), 8 to 9 px from the centre, lies beyond the
+    // arc where only the glow reaches: 0.3 of it at 3.7 wide, 0.95 at 5.0 wide. Pixel (12, 2) lies
+    // on the ring at the top edge of the disc.
+    const auto disc = juce::Colour (0xff0b1725);
+    const auto blue = juce::Colour (0xff1e90ff);
+    const auto over = [] (juce::Colour below, juce::Colour colour, float alpha)
     {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return true;
-        return false;
+        const auto channel = [alpha] (juce::uint8 b, juce::uint8 c)
+        { return static_cast<juce::uint8> (juce::roundToInt (b + (c - b) * alpha)); };
+        return juce::Colour (channel (below.getRed(), colour.getRed()), channel (below.getGreen(), colour.getGreen()),
+                             channel (below.getBlue(), colour.getBlue()));
     };
 
-    const auto plain = paintBadge (badge, 24, false, false);
-    EXPECT_TRUE (differs (plain, paintBadge (badge, 24, true, false)));
-    EXPECT_TRUE (differs (plain, paintBadge (badge, 24, false, true)));
+    struct Case
+    {
+        bool highlighted, down;
+        float glowAlpha, glowCoverage, arcAlpha;
+    };
+    const Case cases[] = {
+        { false, false, 0.075f, 0.3f, 0.98f },
+        { true, false, 0.2f, 0.95f, 0.98f },
+        { false, true, 0.075f, 0.3f, 0.65f },
+        { true, true, 0.2f, 0.95f, 0.65f },
+    };
+
+    const auto idleRing = paintBadge (badge, 24, false, false).getPixelAt (12, 2).getPixelARGB().getAlpha();
+
+    for (const auto& c : cases)
+    {
+        const auto image = paintBadge (badge, 24, c.highlighted, c.down);
+        const auto what = ::testing::Message() << "highlighted " << c.highlighted << ", down " << c.down;
+
+        EXPECT_TRUE (orvex::test::nearRgb (image.getPixelAt (12, 18),
+                                           over (over (disc, blue, c.glowAlpha), blue, c.arcAlpha), 4))
+            << what << ": the arc";
+        EXPECT_TRUE (
+            orvex::test::nearRgb (image.getPixelAt (12, 20), over (disc, blue, c.glowAlpha * c.glowCoverage), 4))
+            << what << ": the glow";
+
+        // The ring is a 0.7 px line across the disc's edge: hover lifts its alpha from 0.3 to 0.62.
+        const int ring = image.getPixelAt (12, 2).getPixelARGB().getAlpha();
+        if (c.highlighted)
+            EXPECT_GE (ring - idleRing, 25) << what << ": the ring";
+        else
+            EXPECT_EQ (ring, idleRing) << what << ": the ring";
+    }
 }

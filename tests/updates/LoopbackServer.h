@@ -237,10 +237,12 @@ public:
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        ::bind (socketHandle, reinterpret_cast<sockaddr*> (&address), sizeof (address));
         socklen_t length = sizeof (address);
-        ::getsockname (socketHandle, reinterpret_cast<sockaddr*> (&address), &length);
-        port = ntohs (address.sin_port);
+
+        // Without a port of its own the address ends in port 0, which refuses connections too.
+        if (::bind (socketHandle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+            && ::getsockname (socketHandle, reinterpret_cast<sockaddr*> (&address), &length) == 0)
+            port = ntohs (address.sin_port);
     }
 
     ~RefusingPort() { ::close (socketHandle); }

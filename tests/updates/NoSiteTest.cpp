@@ -3,9 +3,14 @@
 
 #include "UpdateTestSupport.h"
 #include "updates/Checker.h"
+#include "updates/ReleaseRules.h"
 #include "updates/Site.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <thread>
+#include <vector>
 
 using korluneupdates::Checker;
 
@@ -35,8 +40,27 @@ TEST (ConfiguredSite, WithoutAHostNothingIsFetchedOrOpened)
     EXPECT_EQ (checker.getState().changeCounter, 2);
 }
 
-TEST (ConfiguredSite, TheProcessWideCheckerIsOneObject)
+TEST (ConfiguredSite, EveryCallerSharesTheOneProcessWideChecker)
 {
-    EXPECT_EQ (&Checker::instance(), &Checker::instance());
+    // First use from several threads at once builds one object.
+    std::array<Checker*, 8> seen {};
+    {
+        std::vector<std::thread> threads;
+        threads.reserve (seen.size());
+        for (auto& slot : seen)
+            threads.emplace_back ([&slot] { slot = &Checker::instance(); });
+        for (auto& t : threads)
+            t.join();
+    }
+    for (auto* checker : seen)
+        EXPECT_EQ (checker, seen[0]);
+
+    // Its state is the one every caller sees: a change made through one call shows through the next,
+    // also in what lives only in memory.
+    const auto before = Checker::instance().getState().changeCounter;
+    std::thread ([] { Checker::instance().setAutomatic (false); }).join();
+    EXPECT_FALSE (Checker::instance().isAutomatic());
+    EXPECT_EQ (Checker::instance().getState().changeCounter, before + 1);
+
     EXPECT_EQ (Checker::Settings::product().siteRoot, korluneupdates::site::root());
 }

@@ -4,6 +4,7 @@
 #include "platform/SafeJson.h"
 #include "UpdateTestSupport.h"
 #include "updates/Checker.h"
+#include "updates/ReleaseRules.h"
 #include "updates/Site.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST (ReleaseInfo, ComparesPartsAsNumbers)
     struct Case
     {
         const char* published;
-        int status;
+        Checker::Status status;
     };
 
     for (const auto& c : { Case { "0.6.4", Checker::updateAvailable }, Case { "0.7.0", Checker::updateAvailable },
@@ -86,7 +87,7 @@ TEST (ReleaseInfo, MalformedVersionsFail)
 
 TEST (ReleaseInfo, FieldRules)
 {
-    const auto expectFailed = [] (ReleaseFields fields, const char* what)
+    const auto expectFailed = [] (const ReleaseFields& fields, const char* what)
     {
         const auto state = parse (fields.text());
         EXPECT_EQ (state.status, Checker::failed) << what;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updates/Checker.h"
+#include "updates/ReleaseRules.h"
 
 #include <chrono>
 #include <cstdlib>

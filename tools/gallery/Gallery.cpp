@@ -2,11 +2,15 @@
 //
 // Draws every button style, icon, popup menu, combo box, slider, the panel background and the
 // colour maps of the theme kit in all four themes into PNG files, without a display, so the look
-// can be reviewed by eye: theme-N-NAME-SECTION.png for every theme and section, and
-// colour-maps.png with the strips of all themes side by side.
+// can be reviewed by eye: theme-N-NAME-SECTION.png for every theme and section,
+// colour-maps.png with the strips of all themes side by side, and update-badge.png with the
+// update badge's states on every theme, and the graph views' sheets. The committed references in tests/reference/gallery are
+// these sheets; the test suite compares every sheet written here with its reference.
+#include "tools/gallery/SpectrumSheets.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
+#include "updates/Indicator.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -377,11 +381,11 @@ void drawSliders (Sheet& s)
     {
         juce::Slider slider;
         slider.setEnabled (enabled);
+        const auto position = 10.0f + proportion * 140.0f;
         s.cell (x, s.y, 160, 30,
-                [&]
-                {
-                    s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, 10.0f + proportion * 140.0f, 0.0f, 0.0f,
-                                            juce::Slider::LinearHorizontal, slider);
+                [&] {
+                    s.kit.drawLinearSlider (s.g, 10, 0, 140, 30, position, 0.0f, 0.0f, juce::Slider::LinearHorizontal,
+                                            slider);
                 });
         s.caption (x, s.y + 30, 160, juce::String (proportion, 1) + (enabled ? "" : " disabled"));
         x += 175;
@@ -606,6 +610,90 @@ juce::Image drawColourMapSheet()
     return image;
 }
 
+// The update badge in its four states on every theme: at its size on the window colour and on a
+// panel like the top bar's, in bounds of several sizes (the drawing keeps its size), and enlarged.
+juce::Image drawBadgeSheet()
+{
+    struct State
+    {
+        const char* label;
+        bool highlighted, down;
+    };
+    const State states[] = { { "idle", false, false },
+                             { "hovered", true, false },
+                             { "pressed", false, true },
+                             { "hovered, pressed", true, true } };
+    constexpr int cell = 24, zoom = 6, stateStep = 180, bandH = 250;
+    const int sizesX = 30 + 4 * stateStep;
+    const int width = sizesX + 120, height = 4 * bandH;
+
+    juce::Image image (juce::Image::RGB, static_cast<int> (width * pixelScale), static_cast<int> (height * pixelScale),
+                       true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pixelScale));
+    korluneupdates::Indicator badge;
+
+    const auto paintBadge = [&] (int x, int y, int size, const State& st)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (x, y);
+        g.reduceClipRegion (0, 0, size, size);
+        badge.setBounds (0, 0, size, size);
+        badge.paintButton (g, st.highlighted, st.down);
+    };
+
+    for (int themeIndex = 0; themeIndex < 4; ++themeIndex)
+    {
+        korluneui::Theme t;
+        t.setTheme (themeIndex);
+        const int top = themeIndex * bandH;
+        g.setColour (t.windowColour);
+        g.fillRect (0, top, width, bandH);
+        g.setColour (t.textColour);
+        g.setFont (korluneui::makeBoldFont (14.0f));
+        g.drawText (juce::String ("Theme ") + juce::String (themeIndex) + " \"" + themeNames[themeIndex] + "\"", 16,
+                    top + 8, width - 32, 20, juce::Justification::centredLeft);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto& st = states[i];
+            const int x = 30 + i * stateStep;
+            g.setColour (t.dimTextColour);
+            g.setFont (korluneui::makeFont (10.0f));
+            g.drawText (st.label, x, top + 80, stateStep - 20, 14, juce::Justification::centredLeft, true);
+
+            // On the window colour, and on a panel like the top bar's.
+            paintBadge (x, top + 44, cell, st);
+            t.paintPanelBackground (g, { static_cast<float> (x + 40), static_cast<float> (top + 36), 40.0f, 40.0f });
+            paintBadge (x + 48, top + 44, cell, st);
+
+            // Enlarged, with the bounds outlined.
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (x, top + 100);
+            g.addTransform (juce::AffineTransform::scale (static_cast<float> (zoom)));
+            g.setColour (t.outlineColour.withAlpha (0.5f));
+            g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, cell, cell), 1.0f / zoom);
+            badge.setBounds (0, 0, cell, cell);
+            badge.paintButton (g, st.highlighted, st.down);
+        }
+
+        // Bounds of 16, 19 and 40 px, outlined, change only where the drawing sits.
+        g.setColour (t.dimTextColour);
+        g.setFont (korluneui::makeFont (10.0f));
+        g.drawText ("16, 19, 40 px bounds", sizesX, top + 80, 110, 14, juce::Justification::centredLeft, true);
+        int x = sizesX;
+        for (int size : { 16, 19, 40 })
+        {
+            const int y = top + 56 - size / 2;
+            g.setColour (t.outlineColour.withAlpha (0.5f));
+            g.drawRect (x, y, size, size, 1);
+            paintBadge (x, y, size, states[0]);
+            x += size + 10;
+        }
+    }
+    return image;
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -642,6 +730,8 @@ int main (int argc, char** argv)
                                   outDir.getChildFile ("theme-" + juce::String (themeIndex) + "-"
                                                        + themeSlugs[themeIndex] + "-" + section.slug + ".png"));
     outputs.emplace_back (drawColourMapSheet(), outDir.getChildFile ("colour-maps.png"));
+    outputs.emplace_back (drawBadgeSheet(), outDir.getChildFile ("update-badge.png"));
+    orvex::gallery::appendSpectrumSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };
