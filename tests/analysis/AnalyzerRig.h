@@ -118,6 +118,13 @@ struct Rig
     }
 };
 
+// The same values in both arrays (all finite here, so value equality is what matters).
+template <std::size_t size>
+bool sameValues (const float (&a)[size], const float* b)
+{
+    return std::equal (a, a + size, b);
+}
+
 inline int framesPerTick (double rate)
 {
     return static_cast<int> (rate / 60.0);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -121,7 +120,7 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
     for (int t = 0; t < 7; ++t)
     {
         rig.idle (request);
-        ASSERT_EQ (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0) << t;
+        ASSERT_TRUE (sameValues (s.spectrum, before.spectrum)) << t;
         ASSERT_EQ (s.waveIdentity, before.waveIdentity);
     }
 
@@ -144,7 +143,7 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
 
     // Only what is shown decays: the ballistics state and the delayed trace stay.
     EXPECT_EQ (rig.probe().smoothed (289), smoothedPeak);
-    EXPECT_EQ (std::memcmp (s.spectrumDelayed, before.spectrumDelayed, sizeof (s.spectrumDelayed)), 0);
+    EXPECT_TRUE (sameValues (s.spectrumDelayed, before.spectrumDelayed));
     EXPECT_EQ (s.waveIdentity, before.waveIdentity);
 }
 
@@ -291,7 +290,7 @@ TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
     request.historySeconds = 1.0f; // a history change does not rebuild while frozen either
     rig.run (sine (3000.0, 48000.0, 1.0f, -1.0f), 0.3, request);
 
-    EXPECT_EQ (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0);
+    EXPECT_TRUE (sameValues (s.spectrum, before.spectrum));
     EXPECT_EQ (s.waveIdentity, before.waveIdentity);
     EXPECT_EQ (s.waveSeconds, 4.0f);
     EXPECT_EQ (rig.probe().spectrumClock(), 0.0f);
@@ -303,7 +302,7 @@ TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
     rig.tick (sine (3000.0, 48000.0, 1.0f, -1.0f), 800, request, 0.03f);
     EXPECT_EQ (s.waveSeconds, 1.0f);
     EXPECT_GT (s.waveIdentity, before.waveIdentity);
-    EXPECT_NE (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0);
+    EXPECT_FALSE (sameValues (s.spectrum, before.spectrum));
 }
 
 TEST (SignalAnalyzer, ARequestedAgainStageStartsClearButTheSpectrumKeepsItsRing)
@@ -377,8 +376,8 @@ TEST (SignalAnalyzer, ResetClearsEveryStageForTheRate)
         EXPECT_EQ (probe.completedColumns(), 0);
         EXPECT_EQ (probe.pointsCount(), 0);
         EXPECT_EQ (probe.smoothed (100), -100.0f);
-        EXPECT_EQ (std::memcmp (s.spectrum, fresh.spectrum, sizeof (s.spectrum)), 0);
-        EXPECT_EQ (std::memcmp (s.waveMax, fresh.waveMax, sizeof (s.waveMax)), 0);
+        EXPECT_TRUE (sameValues (s.spectrum, fresh.spectrum));
+        EXPECT_TRUE (sameValues (s.waveMax, fresh.waveMax));
         EXPECT_EQ (s.waveColumns, 2048);
         EXPECT_EQ (s.waveSeconds, 4.0f);
         EXPECT_EQ (s.correlation, 1.0f);

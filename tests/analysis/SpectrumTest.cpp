@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -217,7 +216,7 @@ TEST (Spectrum, NothingIsComputedBeforeTheRingHolds8192Samples)
 
     const AnalysisSnapshot before = probe.snapshot();
     EXPECT_FALSE (probe.computeSpectrum (1.0f / 35.0f));
-    EXPECT_EQ (std::memcmp (probe.snapshot().spectrum, before.spectrum, sizeof (before.spectrum)), 0);
+    EXPECT_TRUE (sameValues (probe.snapshot().spectrum, before.spectrum));
     EXPECT_EQ (probe.historySlot(), 0);
 
     probe.pushSample (tone (8191).first, tone (8191).second, request);
@@ -325,9 +324,7 @@ TEST (Spectrum, DelayedTraceIsTheSpectrumOfFourComputationsEarlier)
         if (computation <= 4)
             EXPECT_EQ (*std::max_element (s.spectrumDelayed, s.spectrumDelayed + 512), -100.0f) << computation;
         else
-            EXPECT_EQ (std::memcmp (s.spectrumDelayed, outputs[static_cast<std::size_t> (computation - 5)].data(),
-                                    sizeof (s.spectrumDelayed)),
-                       0)
+            EXPECT_TRUE (sameValues (s.spectrumDelayed, outputs[static_cast<std::size_t> (computation - 5)].data()))
                 << computation;
     }
 }

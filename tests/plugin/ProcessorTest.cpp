@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -75,7 +76,7 @@ TEST_F (Capture, DoesNothingWhileNoViewIsActive)
 
     EXPECT_EQ (state.fifo.writeIndex.load(), 0u);
     EXPECT_EQ (state.fifo.readIndex.load(), 0u);
-    EXPECT_EQ (std::memcmp (buffer.getReadPointer (1), original.getReadPointer (1), 256 * sizeof (float)), 0);
+    EXPECT_TRUE (std::equal (buffer.getReadPointer (1), buffer.getReadPointer (1) + 256, original.getReadPointer (1)));
 }
 
 TEST_F (Capture, CopiesChannelsZeroAndOneAndFeedsMonoToBoth)
@@ -100,7 +101,8 @@ TEST_F (Capture, CopiesChannelsZeroAndOneAndFeedsMonoToBoth)
         }
 
         for (int c = 0; c < channels; ++c)
-            EXPECT_EQ (std::memcmp (buffer.getReadPointer (c), original.getReadPointer (c), 300 * sizeof (float)), 0);
+            EXPECT_TRUE (
+                std::equal (buffer.getReadPointer (c), buffer.getReadPointer (c) + 300, original.getReadPointer (c)));
     }
 }
 
