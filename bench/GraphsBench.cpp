@@ -1,8 +1,25 @@
 // Painting costs of the graph views on the software renderer: each drawn into an image of its
 // on-screen size, against a 1:1 blit of an opaque image of the same size in the same run.
+//
+// The views are painted with live data (a new snapshot every frame) at their sizes in the default
+// expanded editor and in the compact one, at 1x and 2x, both as they paint and through the plain
+// drawing they stand for ("direct": paths and stretched images through the renderer). Run it
+// under a display (xvfb-run) so that the stereo view has a native window and renders its points
+// at the screen's scale, as on screen; without one they are rendered at 2x and resampled at 1x.
 #include "bench/support/BenchMain.h"
 #include "graphs/GraphBackground.h"
+#include "graphs/LevelMeter.h"
+#include "graphs/StereoPanel.h"
+#include "graphs/WaveformPanel.h"
+#include "tools/gallery/GraphSignals.h"
 #include "ui_kit/KorluneLookAndFeel.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -86,10 +103,237 @@ void deviceCopyBackground (benchmark::State& state)
 BENCHMARK (opaqueBlit)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (stretchedBackground)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (deviceCopyBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0 })->Unit (benchmark::kMillisecond);
+
+// ---- The views with live data ----
+
+struct ViewSize
+{
+    const char* name;
+    int width, height;
+    bool compact;
+};
+
+constexpr int liveFrames = 24;
+
+orvex::KorluneLookAndFeel& viewLookAndFeel()
+{
+    static orvex::KorluneLookAndFeel lookAndFeel;
+    return lookAndFeel;
+}
+
+// Successive snapshots of a running signal, cycled through one per frame.
+const std::vector<orvex::AnalysisSnapshot>& liveSnapshots (orvex::signals::Kind kind)
+{
+    static std::map<int, std::vector<orvex::AnalysisSnapshot>> made;
+    auto& list = made[static_cast<int> (kind)];
+
+    if (list.empty())
+    {
+        orvex::signals::SnapshotMaker maker (kind);
+        maker.run (4.2);
+        for (int i = 0; i < liveFrames; ++i)
+            list.push_back (maker.tick());
+    }
+    return list;
+}
+
+// The view's parent: on the desktop (without being shown) when there is a display, so that the
+// view has a native window; scaled like a host's content scale for the 2x runs.
+struct Host
+{
+    juce::Component parent;
+
+    Host (juce::Component& view, float scale)
+    {
+        parent.setSize (view.getWidth(), view.getHeight());
+        parent.addChildComponent (view);
+        view.setVisible (true);
+
+        if (std::getenv ("DISPLAY") != nullptr)
+            parent.addToDesktop (0);
+
+        if (scale != 1.0f)
+            view.setTransform (juce::AffineTransform::scale (scale));
+    }
+
+    ~Host()
+    {
+        parent.removeAllChildren();
+        if (parent.isOnDesktop())
+            parent.removeFromDesktop();
+    }
+};
+
+juce::Image frameImage (const juce::Component& view, float scale)
+{
+    return juce::Image (juce::Image::RGB, juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
+                        juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true,
+                        juce::SoftwareImageType());
+}
+
+void opaqueBlitOf (benchmark::State& state, int width, int height, float scale)
+{
+    juce::Image destination (juce::Image::RGB, juce::roundToInt (static_cast<float> (width) * scale),
+                             juce::roundToInt (static_cast<float> (height) * scale), true, juce::SoftwareImageType());
+    juce::Image source (juce::Image::RGB, destination.getWidth(), destination.getHeight(), true,
+                        juce::SoftwareImageType());
+    juce::Graphics g (destination);
+
+    for (auto _ : state)
+        g.drawImageAt (source, 0, 0);
+}
+
+void waveformFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
+{
+    orvex::Preferences prefs;
+    orvex::WaveformPanel source (prefs), view (prefs);
+    view.setLookAndFeel (&viewLookAndFeel());
+    view.compact = size.compact;
+    view.setSize (size.width, size.height);
+    Host host (view, scale);
+    const auto& snapshots = liveSnapshots (orvex::signals::Kind::noise);
+    auto image = frameImage (view, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    size_t frame = 0;
+
+    for (auto _ : state)
+    {
+        source.pushSnapshot (snapshots[frame++ % snapshots.size()], false);
+        view.copyDisplayFrom (source);
+        if (direct)
+            view.paintWithPaths (g);
+        else
+            view.paint (g);
+    }
+
+    view.setLookAndFeel (nullptr);
+}
+
+void stereoFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
+{
+    orvex::StereoPanel view;
+    view.setLookAndFeel (&viewLookAndFeel());
+    view.setSize (size.width, size.height);
+    Host host (view, scale);
+    const auto& snapshots = liveSnapshots (orvex::signals::Kind::stereoMix);
+    auto image = frameImage (view, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    const auto scopeOrigin = view.vectorDisplay.getPosition();
+    size_t frame = 0;
+
+    for (auto _ : state)
+    {
+        view.pushSnapshot (snapshots[frame++ % snapshots.size()]);
+        view.paint (g);
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (scopeOrigin);
+        if (direct)
+            view.vectorDisplay.paintStretched (g);
+        else
+            view.vectorDisplay.paint (g);
+    }
+
+    state.counters["points"] = view.vectorDisplay.snapshot.stereoPoints;
+    view.setLookAndFeel (nullptr);
+}
+
+void meterFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
+{
+    orvex::LevelMeter view;
+    view.setLookAndFeel (&viewLookAndFeel());
+    view.compact = size.compact;
+    view.setSize (size.width, size.height);
+    Host host (view, scale);
+    const auto& snapshots = liveSnapshots (orvex::signals::Kind::stereoMix);
+    auto image = frameImage (view, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    size_t frame = 0;
+
+    for (auto _ : state)
+    {
+        const auto& s = snapshots[frame++ % snapshots.size()];
+        for (int c = 0; c < 2; ++c)
+        {
+            view.snapshot.peakDb[c] = s.peakDb[c];
+            view.snapshot.rmsDb[c] = s.rmsDb[c];
+        }
+        view.snapshot.clip = (frame / 12) % 2 == 0;
+        if (direct)
+            view.paintUncached (g);
+        else
+            view.paint (g);
+    }
+
+    view.setLookAndFeel (nullptr);
+}
+
+using FrameFunction = void (*) (benchmark::State&, ViewSize, float, bool);
+
+struct ViewBench
+{
+    const char* view;
+    FrameFunction frames;
+    std::vector<ViewSize> sizes;
+    double targetMilliseconds; // at 1x, for the main size
+};
+
+std::vector<orvex::bench::Ratio> registerViews()
+{
+    const std::vector<ViewBench> views = {
+        { "waveform", waveformFrames, { { "main", 852, 589, false }, { "compact", 474, 134, true } }, 3.0 },
+        { "stereo",
+          stereoFrames,
+          { { "main", 601, 589, false },
+            { "upper", 312, 377, false },
+            { "lower", 312, 200, false },
+            { "compact", 474, 134, true } },
+          2.0 },
+        { "levels",
+          meterFrames,
+          { { "main", 852, 541, false },
+            { "upper", 312, 377, false },
+            { "lower", 312, 200, false },
+            { "compact", 474, 134, true } },
+          1.0 },
+    };
+
+    std::vector<orvex::bench::Ratio> ratios;
+    std::set<std::string> blits;
+
+    for (const auto& v : views)
+        for (const auto& size : v.sizes)
+            for (const int scale : { 1, 2 })
+            {
+                const auto suffix = std::string (size.name) + "/" + std::to_string (size.width) + "x"
+                    + std::to_string (size.height) + "/" + std::to_string (scale) + "x";
+                const auto blit = "blit/" + suffix;
+                const auto fscale = static_cast<float> (scale);
+
+                if (blits.insert (blit).second)
+                    benchmark::RegisterBenchmark (blit.c_str(), opaqueBlitOf, size.width, size.height, fscale)
+                        ->Unit (benchmark::kMillisecond);
+
+                for (const bool direct : { true, false })
+                {
+                    const auto name = std::string (v.view) + "/" + suffix + (direct ? "/direct" : "/fast");
+                    benchmark::RegisterBenchmark (name.c_str(), v.frames, size, fscale, direct)
+                        ->Unit (benchmark::kMillisecond);
+                    const auto target =
+                        (! direct && scale == 1 && std::string (size.name) == "main") ? v.targetMilliseconds : 0.0;
+                    ratios.push_back ({ name, name, blit, 0.0, target });
+                }
+            }
+
+    return ratios;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    return orvex::bench::runAndReport (argc, argv, {});
+    const auto ratios = registerViews();
+    return orvex::bench::runAndReport (argc, argv, ratios);
 }

@@ -32,14 +32,8 @@ void GraphBackground::setUnderlay (std::optional<juce::Colour> colour)
 void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
 {
     deviceArea = area;
-    deviceScale = scale;
-
     // Bounded like every graph image (a copy for a very dense screen could otherwise outgrow it).
-    const auto pixels = static_cast<double> (area.getWidth() * area.getHeight() * scale * scale);
-
-    if (pixels * 4.0 > static_cast<double> (maxGraphImageBytes))
-        deviceScale *=
-            static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * 4.0)) * 0.999);
+    deviceScale = boundedPixelScale (area.getWidth(), area.getHeight(), scale);
 
     const auto w = juce::jmax (1, static_cast<int> (std::ceil (area.getWidth() * deviceScale)));
     const auto h = juce::jmax (1, static_cast<int> (std::ceil (area.getHeight() * deviceScale)));
@@ -55,26 +49,53 @@ void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
     g.drawImage (image, { 0.0f, 0.0f, area.getWidth(), area.getHeight() }, juce::RectanglePlacement::stretchToFit);
 }
 
-void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
+const juce::Image& GraphBackground::deviceCopyFor (float scale, juce::Rectangle<float> area)
 {
-    if (! image.isValid() || area.isEmpty())
-        return;
-
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-    if (! deviceCopy.isValid() || std::abs (scale - wantedScale) > 1.0e-4f || area.getWidth() != deviceArea.getWidth()
-        || area.getHeight() != deviceArea.getHeight())
+    if (image.isValid() && ! area.isEmpty()
+        && (! deviceCopy.isValid() || std::abs (scale - wantedScale) > 1.0e-4f
+            || area.getWidth() != deviceArea.getWidth() || area.getHeight() != deviceArea.getHeight()))
     {
         wantedScale = scale;
         makeDeviceCopy (scale, area);
     }
 
-    // Clipped to the area the stretched image would cover; the copy's last row and column may
-    // reach past it.
+    return deviceCopy;
+}
+
+void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    if (! image.isValid() || area.isEmpty())
+        return;
+
+    const auto& copy = deviceCopyFor (deviceScaleOf (g), area);
+    drawAtPixelScale (g, copy, area.getPosition(), deviceScale, area);
+}
+
+float deviceScaleOf (juce::Graphics& g)
+{
+    return g.getInternalContext().getPhysicalPixelScaleFactor();
+}
+
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<float> origin, float pixelScale,
+                       juce::Rectangle<float> area)
+{
+    if (! image.isValid() || pixelScale <= 0.0f)
+        return;
+
+    // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
+    const auto transform = juce::AffineTransform::scale (1.0f / pixelScale).translated (origin);
+    const auto covered = juce::Rectangle<float> (origin.x, origin.y, static_cast<float> (image.getWidth()) / pixelScale,
+                                                 static_cast<float> (image.getHeight()) / pixelScale);
+
+    if (area.contains (covered))
+    {
+        g.drawImageTransformed (image, transform);
+        return;
+    }
+
+    // The last row and column of a copy at a fractional scale may reach past the area.
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
-    // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
-    g.drawImageTransformed (deviceCopy,
-                            juce::AffineTransform::scale (1.0f / deviceScale).translated (area.getX(), area.getY()));
+    g.drawImageTransformed (image, transform);
 }
 } // namespace orvex

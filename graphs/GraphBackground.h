@@ -30,6 +30,12 @@ public:
     // Draws the background over `area` (the component's local bounds) at the context's scale.
     void draw (juce::Graphics& g, juce::Rectangle<float> area);
 
+    // The copy for drawing over `area` at `scale` pixels per unit, made when needed; null before
+    // the first render. Its real scale is getDeviceScale(), lower than asked only for a copy
+    // that would outgrow the pixel budget.
+    const juce::Image& deviceCopyFor (float scale, juce::Rectangle<float> area);
+    float getDeviceScale() const noexcept { return deviceScale; }
+
     // The copy last drawn, for tests and benchmarks.
     const juce::Image& getDeviceCopy() const noexcept { return deviceCopy; }
 
@@ -41,4 +47,13 @@ private:
     juce::Rectangle<float> deviceArea;
     std::optional<juce::Colour> underlay;
 };
+
+// The physical pixels per logical unit of the context (the peer's scale and every transform).
+float deviceScaleOf (juce::Graphics& g);
+
+// Draws `image`, which holds `pixelScale` pixels per logical unit and whose pixel (0, 0) lies at
+// `origin`, over `area` of the context: a 1:1 blit when the context's scale is `pixelScale` and
+// the origin falls on a device pixel. Only where the image reaches past `area` is it clipped.
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<float> origin, float pixelScale,
+                       juce::Rectangle<float> area);
 } // namespace orvex
