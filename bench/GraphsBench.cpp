@@ -201,6 +201,8 @@ void waveformFrames (benchmark::State& state, ViewSize size, float scale, bool d
     {
         source.pushSnapshot (snapshots[frame++ % snapshots.size()], false);
         view.copyDisplayFrom (source);
+        // Each frame starts from a fresh state, as a repaint does.
+        juce::Graphics::ScopedSaveState frameState (g);
         if (direct)
             view.paintWithPaths (g);
         else
@@ -226,6 +228,7 @@ void stereoFrames (benchmark::State& state, ViewSize size, float scale, bool dir
     for (auto _ : state)
     {
         view.pushSnapshot (snapshots[frame++ % snapshots.size()]);
+        juce::Graphics::ScopedSaveState frameState (g);
         view.paint (g);
         juce::Graphics::ScopedSaveState saved (g);
         g.setOrigin (scopeOrigin);
@@ -261,6 +264,7 @@ void meterFrames (benchmark::State& state, ViewSize size, float scale, bool dire
             view.snapshot.rmsDb[c] = s.rmsDb[c];
         }
         view.snapshot.clip = (frame / 12) % 2 == 0;
+        juce::Graphics::ScopedSaveState frameState (g);
         if (direct)
             view.paintUncached (g);
         else

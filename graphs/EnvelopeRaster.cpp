@@ -125,7 +125,8 @@ void EnvelopeRaster::paint (juce::Image& target, const float* xs, const float* u
     }
 
     // The first segment that can reach the first column.
-    int segment = static_cast<int> (std::upper_bound (xs, xs + count, static_cast<float> (firstColumn) - radius - 1.0f) - xs);
+    int segment =
+        static_cast<int> (std::upper_bound (xs, xs + count, static_cast<float> (firstColumn) - radius - 1.0f) - xs);
     segment = juce::jlimit (0, count - 2, segment - 1);
 
     LineSample samples[lineSamples];
@@ -165,8 +166,7 @@ void EnvelopeRaster::paint (juce::Image& target, const float* xs, const float* u
 
                 const auto span = xs[k + 1] - xs[k];
                 const auto t0 = (from - xs[k]) / span, t1 = (to - xs[k]) / span;
-                const Piece piece { to - from,
-                                    upper[k] + (upper[k + 1] - upper[k]) * t0,
+                const Piece piece { to - from, upper[k] + (upper[k + 1] - upper[k]) * t0,
                                     upper[k] + (upper[k + 1] - upper[k]) * t1,
                                     lower[k] + (lower[k + 1] - lower[k]) * t0,
                                     lower[k] + (lower[k + 1] - lower[k]) * t1 };
@@ -248,7 +248,8 @@ void EnvelopeRaster::paint (juce::Image& target, const float* xs, const float* u
             float fillCover = 0.0f, upperCover = 0.0f, lowerCover = 0.0f;
 
             for (const auto& p : pieces)
-                fillCover += areaAboveEdge (p.lowerA, p.lowerB, p.width, y) - areaAboveEdge (p.upperA, p.upperB, p.width, y);
+                fillCover +=
+                    areaAboveEdge (p.lowerA, p.lowerB, p.width, y) - areaAboveEdge (p.upperA, p.upperB, p.width, y);
 
             if (anyLine)
             {
@@ -264,8 +265,8 @@ void EnvelopeRaster::paint (juce::Image& target, const float* xs, const float* u
 
             // One blend standing for the three layers of the same colour drawn in turn.
             const auto clear = (1.0f - alpha * juce::jlimit (0.0f, 1.0f, fillCover))
-                             * (1.0f - alpha * juce::jlimit (0.0f, 1.0f, upperCover * inverseSamples))
-                             * (1.0f - alpha * juce::jlimit (0.0f, 1.0f, lowerCover * inverseSamples));
+                * (1.0f - alpha * juce::jlimit (0.0f, 1.0f, upperCover * inverseSamples))
+                * (1.0f - alpha * juce::jlimit (0.0f, 1.0f, lowerCover * inverseSamples));
             const auto level = juce::roundToInt ((1.0f - clear) * 255.0f);
 
             if (level > 0)

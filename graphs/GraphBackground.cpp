@@ -84,6 +84,8 @@ void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<
 
     // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
     const auto transform = juce::AffineTransform::scale (1.0f / pixelScale).translated (origin);
+    // Drawn whole whatever opacity the caller left set.
+    g.setOpacity (1.0f);
     const auto covered = juce::Rectangle<float> (origin.x, origin.y, static_cast<float> (image.getWidth()) / pixelScale,
                                                  static_cast<float> (image.getHeight()) / pixelScale);
 

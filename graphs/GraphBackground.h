@@ -53,7 +53,8 @@ float deviceScaleOf (juce::Graphics& g);
 
 // Draws `image`, which holds `pixelScale` pixels per logical unit and whose pixel (0, 0) lies at
 // `origin`, over `area` of the context: a 1:1 blit when the context's scale is `pixelScale` and
-// the origin falls on a device pixel. Only where the image reaches past `area` is it clipped.
+// the origin falls on a device pixel. Only where the image reaches past `area` is it clipped. The
+// context's opacity is set to 1.
 void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<float> origin, float pixelScale,
                        juce::Rectangle<float> area);
 } // namespace orvex

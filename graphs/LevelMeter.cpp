@@ -78,22 +78,24 @@ const juce::String& LevelMeter::levelTextFor (int slot, float db)
     std::snprintf (digits, sizeof (digits), "%.1f", static_cast<double> (db));
     const auto length = std::strlen (digits);
 
-    if (length >= 3 && digits[length - 2] == '.' && std::strcmp (digits, "-0.0") != 0)
+    if (length >= 3 && length < 16 && digits[length - 2] == '.' && std::strcmp (digits, "-0.0") != 0)
     {
-        digits[length - 2] = digits[length - 1];
-        digits[length - 1] = 0;
-        const auto tenths = std::strtol (digits, nullptr, 10);
+        char whole[16];
+        std::memcpy (whole, digits, length - 2);
+        whole[length - 2] = digits[length - 1];
+        whole[length - 1] = 0;
+        const auto tenths = std::strtol (whole, nullptr, 10);
 
         if (tenths >= lowestTenth && tenths <= highestTenth)
             return tableText (static_cast<int> (tenths));
     }
 
-    // Rare readings (far above full scale, or rounding to -0.0) get a string of their own.
-    const auto key = static_cast<int> (juce::jlimit (-1.0e8f, 1.0e8f, db * 10.0f));
+    // Rare readings (far above full scale, or rounding to -0.0) keep a string of their own.
+    slot = juce::jlimit (0, 3, slot);
 
-    if (textTenths[slot] != key || texts[slot].isEmpty())
+    if (std::strcmp (textDigits[slot], digits) != 0 || texts[slot].isEmpty())
     {
-        textTenths[slot] = key;
+        std::snprintf (textDigits[slot], sizeof (textDigits[slot]), "%s", digits);
         texts[slot] = juce::String (db, 1);
     }
 
@@ -126,8 +128,8 @@ void LevelMeter::paintStatic (juce::Graphics& g, const Layout& l) const
         g.fillRect (27.0f, 22.0f, 4.0f, 16.0f);
         g.fillRect (34.0f, 18.0f, 4.0f, 20.0f);
         g.setFont (korluneui::makeFont (22.0f));
-        g.drawText ("Levels", juce::Rectangle<float> (62.0f, 13.0f, l.w - 86.0f, 30.0f), juce::Justification::centredLeft,
-                    true);
+        g.drawText ("Levels", juce::Rectangle<float> (62.0f, 13.0f, l.w - 86.0f, 30.0f),
+                    juce::Justification::centredLeft, true);
     }
 
     const auto barWidth = l.w - 2.0f * l.margin;
@@ -220,8 +222,12 @@ void LevelMeter::paint (juce::Graphics& g)
     key.height = getHeight();
     key.scale = scale;
     key.compact = compact;
-    const juce::Colour colours[] = { palette.window, palette.panel,  palette.outline,
-                                     palette.text,   palette.dimText, palette.raised,
+    const juce::Colour colours[] = { palette.window,
+                                     palette.panel,
+                                     palette.outline,
+                                     palette.text,
+                                     palette.dimText,
+                                     palette.raised,
                                      korluneui::Theme::forComponent (*this).outlineColour };
     for (size_t i = 0; i < 7; ++i)
         key.colours[i] = colours[i].getARGB();

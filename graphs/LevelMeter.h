@@ -59,7 +59,7 @@ private:
 
     // The four numbers as last drawn, so that an unchanged reading builds no new text.
     juce::String texts[4];
-    int textTenths[4] { -1000000, -1000000, -1000000, -1000000 };
+    char textDigits[4][48] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelMeter)
 };

@@ -97,7 +97,8 @@ void StereoPanel::paint (juce::Graphics& g)
     const auto length = static_cast<float> (h - 38);
     const auto cy = static_cast<float> (h) / 2.0f;
     // Written so that NaN lands on 0.
-    const auto c = correlation >= -1.0f ? (correlation > 1.0f ? 1.0f : correlation) : (correlation < -1.0f ? -1.0f : 0.0f);
+    const auto c =
+        correlation >= -1.0f ? (correlation > 1.0f ? 1.0f : correlation) : (correlation < -1.0f ? -1.0f : 0.0f);
     const auto vy = cy - c * length / 2.0f;
     const auto sign = c < 0.0f ? palette.alert : palette.accent;
 

@@ -48,7 +48,7 @@ float VectorScope::screenScale() const
 {
     if (auto* peer = getPeer())
         return static_cast<float> (peer->getPlatformScaleFactor())
-             * juce::Component::getApproximateScaleFactorForComponent (this);
+            * juce::Component::getApproximateScaleFactorForComponent (this);
 
     return 2.0f;
 }
@@ -65,7 +65,9 @@ void VectorScope::resized()
         return;
 
     // At the scale last rendered (2 at first), bounded like every graph image.
-    points = clearedPoints (pointBounds (getWidth(), getHeight(), boundedPixelScale (static_cast<float> (getWidth()), static_cast<float> (getHeight()), pixelScale)));
+    points = clearedPoints (pointBounds (
+        getWidth(), getHeight(),
+        boundedPixelScale (static_cast<float> (getWidth()), static_cast<float> (getHeight()), pixelScale)));
     touched = {};
     dirty = true;
 
@@ -103,15 +105,17 @@ void VectorScope::plotDot (juce::Image::BitmapData& pixels, float scale, float x
     const auto x1 = x0 + size * scale, y1 = y0 + size * scale;
     const auto src = colour.getPixelARGB(); // premultiplied, as the image stores it
 
-    const auto limit = [] (float v, int hi) { return static_cast<int> (juce::jlimit (0.0f, static_cast<float> (hi), v)); };
+    const auto limit = [] (float v, int hi)
+    { return static_cast<int> (juce::jlimit (0.0f, static_cast<float> (hi), v)); };
     const int left = limit (std::floor (x0), pixels.width), right = limit (std::ceil (x1), pixels.width);
     const int top = limit (std::floor (y0), pixels.height), bottom = limit (std::ceil (y1), pixels.height);
 
     if (left >= right || top >= bottom)
         return;
 
-    touchedArea = touchedArea.isEmpty() ? juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom)
-                                        : touchedArea.getUnion (juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom));
+    touchedArea = touchedArea.isEmpty()
+        ? juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom)
+        : touchedArea.getUnion (juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom));
 
     for (int py = top; py < bottom; ++py)
     {
@@ -190,8 +194,8 @@ void VectorScope::renderPoints()
         const auto x = cx + dx, y = cy + dy;
 
         const auto colour = theme.colourMap != 0
-                              ? theme.colourMapColour (juce::jmin (juce::jmax (std::abs (left), std::abs (right)), 1.0f))
-                              : (i % 3 == 0 ? palette.highlight : palette.accent);
+            ? theme.colourMapColour (juce::jmin (juce::jmax (std::abs (left), std::abs (right)), 1.0f))
+            : (i % 3 == 0 ? palette.highlight : palette.accent);
         const auto age = static_cast<float> (i) / ageDivisor;
 
         if (i % 4 == 0)
@@ -224,9 +228,13 @@ void VectorScope::composeScreenImage (const juce::Image& deviceCopy, float scale
                          static_cast<size_t> (from.width * from.pixelStride));
     }
 
+    const auto centreDot = juce::Rectangle<float> (static_cast<float> (getWidth()) / 2.0f - 1.0f,
+                                                   static_cast<float> (getHeight()) / 2.0f - 1.0f, 2.0f, 2.0f);
+
     if (std::abs (pixelScale - scale) < 1.0e-4f && screen.getFormat() == juce::Image::RGB)
     {
-        // The points already have the screen's pixels: blend them in as a 1:1 draw would.
+        // The points already have the screen's pixels: blend them in as a 1:1 draw would, and
+        // the centre dot by its coverage as the renderer fills a rectangle.
         const juce::Image::BitmapData from (points, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (screen, juce::Image::BitmapData::readWrite);
         const auto area = touched.getIntersection (screen.getBounds());
@@ -240,19 +248,30 @@ void VectorScope::composeScreenImage (const juce::Image& deviceCopy, float scale
                 if (src[x].getAlpha() != 0)
                     dst[x].blend (src[x]);
         }
-    }
-    else
-    {
-        juce::Graphics g (screen);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.drawImage (points, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+
+        const auto dot = centreDot * scale;
+        const auto pixelsOfDot = dot.getSmallestIntegerContainer().getIntersection (screen.getBounds());
+        const auto colour = centre.getPixelARGB();
+
+        for (int y = pixelsOfDot.getY(); y < pixelsOfDot.getBottom(); ++y)
+            for (int x = pixelsOfDot.getX(); x < pixelsOfDot.getRight(); ++x)
+            {
+                const auto cover = dot.getIntersection ({ static_cast<float> (x), static_cast<float> (y), 1.0f, 1.0f });
+                const auto level = juce::roundToInt (cover.getWidth() * cover.getHeight() * 255.0f);
+
+                if (level > 0)
+                    reinterpret_cast<juce::PixelRGB*> (to.getPixelPointer (x, y))
+                        ->blend (colour, static_cast<juce::uint32> (level));
+            }
+
+        return;
     }
 
     juce::Graphics g (screen);
     g.addTransform (juce::AffineTransform::scale (scale));
+    g.drawImage (points, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     g.setColour (centre);
-    g.fillRect (static_cast<float> (getWidth()) / 2.0f - 1.0f, static_cast<float> (getHeight()) / 2.0f - 1.0f, 2.0f,
-                2.0f);
+    g.fillRect (centreDot);
 }
 
 void VectorScope::paintStretched (juce::Graphics& g)

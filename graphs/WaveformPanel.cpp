@@ -99,7 +99,7 @@ void WaveformPanel::advanceDisplay (double) {}
 void WaveformPanel::copyDisplayFrom (const WaveformPanel& source)
 {
     bool changed = dirty || waveColumns != source.waveColumns || waveStart != source.waveStart
-                || waveEnd != source.waveEnd || waveSpan != source.waveSpan;
+        || waveEnd != source.waveEnd || waveSpan != source.waveSpan;
 
     // Every element, valid or not; != so that a NaN counts as a difference.
     for (int i = 0; i < maxColumns && ! changed; ++i)
@@ -199,7 +199,8 @@ void WaveformPanel::paintBackground (juce::Graphics& g)
         const auto text = timeLabel (k, seconds);
 
         if (k == 0)
-            g.drawText (text, juce::Rectangle<float> (x, labelTop, 56.0f, 18.0f), juce::Justification::centredLeft, true);
+            g.drawText (text, juce::Rectangle<float> (x, labelTop, 56.0f, 18.0f), juce::Justification::centredLeft,
+                        true);
         else if (k < 4)
             g.drawText (text, juce::Rectangle<float> (x - 28.0f, labelTop, 56.0f, 18.0f), juce::Justification::centred,
                         true);
@@ -230,7 +231,8 @@ void WaveformPanel::rebuildPaths()
 
     const auto plotW = plotArea.getWidth(), plotH = plotArea.getHeight();
     const auto timed = waveSpan > 0.0;
-    auto perColumn = std::ceil ((timed ? waveSpan : static_cast<double> (n)) / juce::jmax (static_cast<double> (plotW), 1.0));
+    auto perColumn =
+        std::ceil ((timed ? waveSpan : static_cast<double> (n)) / juce::jmax (static_cast<double> (plotW), 1.0));
 
     if (! (perColumn >= 2.0)) // NaN too
         perColumn = 1.0;
@@ -268,7 +270,8 @@ void WaveformPanel::rebuildPaths()
         }
         else
         {
-            from = static_cast<std::int64_t> (static_cast<unsigned> (n) * static_cast<unsigned> (i) / static_cast<unsigned> (drawn));
+            from = static_cast<std::int64_t> (static_cast<unsigned> (n) * static_cast<unsigned> (i)
+                                              / static_cast<unsigned> (drawn));
             to = static_cast<std::int64_t> (static_cast<unsigned> (n) * static_cast<unsigned> (i + 1)
                                             / static_cast<unsigned> (drawn));
         }
@@ -283,8 +286,9 @@ void WaveformPanel::rebuildPaths()
         {
             const auto ed = static_cast<double> (e);
             xc = plotArea.getRight()
-               + static_cast<float> ((static_cast<double> (i) * ed + static_cast<double> (base) + 0.5 * ed - waveEnd) / waveSpan)
-                     * plotW;
+                + static_cast<float> ((static_cast<double> (i) * ed + static_cast<double> (base) + 0.5 * ed - waveEnd)
+                                      / waveSpan)
+                    * plotW;
             halfWidth = static_cast<float> (0.5 * ed / waveSpan) * plotW;
         }
         else
@@ -351,7 +355,8 @@ juce::Colour WaveformPanel::envelopeColour() const
 
 juce::Rectangle<float> WaveformPanel::plotClip() const
 {
-    return { static_cast<float> (juce::roundToInt (plotArea.getX())), static_cast<float> (juce::roundToInt (plotArea.getY())),
+    return { static_cast<float> (juce::roundToInt (plotArea.getX())),
+             static_cast<float> (juce::roundToInt (plotArea.getY())),
              static_cast<float> (juce::roundToInt (plotArea.getWidth())),
              static_cast<float> (juce::roundToInt (plotArea.getHeight())) };
 }
@@ -373,22 +378,23 @@ void WaveformPanel::paint (juce::Graphics& g)
 
     // The plot's device pixels: the background under it with the envelope drawn in.
     const auto clip = plotClip();
-    const auto deviceArea = juce::Rectangle<int>::leftTopRightBottom (
-                                static_cast<int> (std::floor (clip.getX() * scale)),
-                                static_cast<int> (std::floor (clip.getY() * scale)),
-                                static_cast<int> (std::ceil (clip.getRight() * scale)),
-                                static_cast<int> (std::ceil (clip.getBottom() * scale)))
-                                .getIntersection (copy.getBounds());
+    const auto deviceArea =
+        juce::Rectangle<int>::leftTopRightBottom (static_cast<int> (std::floor (clip.getX() * scale)),
+                                                  static_cast<int> (std::floor (clip.getY() * scale)),
+                                                  static_cast<int> (std::ceil (clip.getRight() * scale)),
+                                                  static_cast<int> (std::ceil (clip.getBottom() * scale)))
+            .getIntersection (copy.getBounds());
 
     if (deviceArea.isEmpty())
         return;
 
     renderPlot (copy, scale, deviceArea);
-    drawAtPixelScale (g, plotImage,
-                      bounds.getPosition()
-                          + juce::Point<float> (static_cast<float> (deviceArea.getX()), static_cast<float> (deviceArea.getY()))
-                                / scale,
-                      scale, clip);
+    drawAtPixelScale (
+        g, plotImage,
+        bounds.getPosition()
+            + juce::Point<float> (static_cast<float> (deviceArea.getX()), static_cast<float> (deviceArea.getY()))
+                / scale,
+        scale, clip);
 }
 
 void WaveformPanel::paintWithPaths (juce::Graphics& g)
@@ -419,7 +425,9 @@ void WaveformPanel::paintWithPaths (juce::Graphics& g)
 
 void WaveformPanel::renderPlot (const juce::Image& deviceCopy, float scale, juce::Rectangle<int> deviceArea)
 {
-    const PlotKey key { geometryVersion, deviceCopy, scale, deviceArea, envelopeColour(), static_cast<int> (prefs.style) };
+    const PlotKey key {
+        geometryVersion, deviceCopy, scale, deviceArea, envelopeColour(), static_cast<int> (prefs.style)
+    };
 
     if (key == plotKey && plotImage.isValid())
         return;

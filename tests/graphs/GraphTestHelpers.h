@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace orvex::test
 {
@@ -15,12 +16,23 @@ namespace orvex::test
 inline juce::Image paintAt (juce::Component& view, float scale, const std::function<void (juce::Graphics&)>& paint)
 {
     juce::Image image (juce::Image::RGB, juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
-                       juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true, juce::SoftwareImageType());
+                       juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true,
+                       juce::SoftwareImageType());
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.fillAll (paletteFor (view).window);
     paint (g);
     return image;
+}
+
+// The points of a path made of straight lines, in order (closing a sub-path adds none).
+inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+    for (juce::Path::Iterator it (path); it.next();)
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (it.x1, it.y1);
+    return points;
 }
 
 struct ImageDifference

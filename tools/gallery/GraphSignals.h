@@ -53,9 +53,9 @@ class Generator
 {
 public:
     Generator (Kind k, double sampleRate)
-        : kind (k), rate (sampleRate)
-    {
-    }
+        : kind (k),
+          rate (sampleRate)
+    {}
 
     std::pair<float, float> frame (std::int64_t i)
     {
@@ -64,7 +64,8 @@ public:
         { return static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * hz * t + phase)); };
         const auto noise = [this] { return random.nextFloat() * 2.0f - 1.0f; };
         // A slow swell, so that the history shows a shape and not a flat band.
-        const auto swell = static_cast<float> (0.55 + 0.45 * std::sin (2.0 * juce::MathConstants<double>::pi * 0.6 * t));
+        const auto swell =
+            static_cast<float> (0.55 + 0.45 * std::sin (2.0 * juce::MathConstants<double>::pi * 0.6 * t));
 
         switch (kind)
         {
@@ -109,7 +110,8 @@ class SnapshotMaker
 {
 public:
     explicit SnapshotMaker (Kind kind, double sampleRate = 48000.0, float historySeconds = 4.0f)
-        : generator (kind, sampleRate), rate (sampleRate)
+        : generator (kind, sampleRate),
+          rate (sampleRate)
     {
         request.historySeconds = historySeconds;
         analyzer->reset (sampleRate);
