@@ -92,18 +92,18 @@ TEST (LevelMeter, BarLengthsAndTips)
         {
             // The colour map across the whole track: its low end at the left, its middle in the middle.
             EXPECT_TRUE (test::nearRgb (image.getPixelAt (19, row), rig.lookAndFeel.colourMapColour (0.0f), 6));
-            EXPECT_TRUE (test::nearRgb (image.getPixelAt (c.filledUpTo - 3, row),
-                                        rig.lookAndFeel.colourMapColour ((static_cast<float> (c.filledUpTo) - 20.5f) / 464.0f), 6));
+            EXPECT_TRUE (test::nearRgb (
+                image.getPixelAt (c.filledUpTo - 3, row),
+                rig.lookAndFeel.colourMapColour ((static_cast<float> (c.filledUpTo) - 20.5f) / 464.0f), 6));
         }
 
         if (c.filledUpTo < 470)
         {
             EXPECT_TRUE (test::nearRgb (image.getPixelAt (c.filledUpTo + 3, row), track, 3));
         }
-        EXPECT_TRUE (test::nearRgb (image.getPixelAt (c.tip, row),
-                                    (c.filledUpTo > 17 ? image.getPixelAt (c.tip - 3, row) : track)
-                                        .interpolatedWith (palette.text, 0.8f),
-                                    12));
+        EXPECT_TRUE (test::nearRgb (
+            image.getPixelAt (c.tip, row),
+            (c.filledUpTo > 17 ? image.getPixelAt (c.tip - 3, row) : track).interpolatedWith (palette.text, 0.8f), 12));
     }
 }
 
@@ -159,7 +159,8 @@ TEST (LevelMeter, CachedDrawingMatchesTheDirectOne)
             rig.meter->snapshot.clip = true;
 
             const auto cached = rig.paint (scale);
-            const auto direct = test::paintAt (*rig.meter, scale, [&] (juce::Graphics& g) { rig.meter->paintUncached (g); });
+            const auto direct =
+                test::paintAt (*rig.meter, scale, [&] (juce::Graphics& g) { rig.meter->paintUncached (g); });
             const auto d = test::compareImages (cached, direct);
             EXPECT_LE (d.worst, scale == 1.5f ? 24 : 0) << compact << " " << scale;
             EXPECT_LE (d.mean, 0.05) << compact << " " << scale;

@@ -30,7 +30,10 @@ struct StereoRig
     ~StereoRig() { panel->setLookAndFeel (nullptr); }
 
     // The meter alone, over the window colour.
-    juce::Image paintMeter() { return test::paintAt (*panel, 1.0f, [this] (juce::Graphics& g) { panel->paint (g); }); }
+    juce::Image paintMeter()
+    {
+        return test::paintAt (*panel, 1.0f, [this] (juce::Graphics& g) { panel->paint (g); });
+    }
 };
 
 struct ScopeRig
@@ -71,8 +74,7 @@ struct ScopeRig
         for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
             for (int x = pixels.getX(); x < pixels.getRight(); ++x)
                 if (points.getPixelAt (x, y).getAlpha() != 0)
-                    written = written.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                                : written.getUnion ({ x, y, 1, 1 });
+                    written = written.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : written.getUnion ({ x, y, 1, 1 });
 
         return written.isEmpty() ? juce::Point<float> (-1000.0f, -1000.0f) : written.toFloat().getCentre() / s;
     }
@@ -107,13 +109,13 @@ TEST (StereoPanel, CorrelationMeterBarAndMarker)
         int markerRow;
     };
 
-    for (const auto& c : { Case { 1.0f, palette.accent, palette.outline, palette.highlight, 19 },
-                           Case { 2.5f, palette.accent, palette.outline, palette.highlight, 19 },
-                           Case { -1.0f, palette.outline, palette.alert, palette.alert, 180 },
-                           Case { -7.0f, palette.outline, palette.alert, palette.alert, 180 },
-                           Case { 0.0f, palette.outline, palette.outline, palette.highlight, 99 },
-                           Case { std::numeric_limits<float>::quiet_NaN(), palette.outline, palette.outline,
-                                  palette.highlight, 99 } })
+    for (const auto& c :
+         { Case { 1.0f, palette.accent, palette.outline, palette.highlight, 19 },
+           Case { 2.5f, palette.accent, palette.outline, palette.highlight, 19 },
+           Case { -1.0f, palette.outline, palette.alert, palette.alert, 180 },
+           Case { -7.0f, palette.outline, palette.alert, palette.alert, 180 },
+           Case { 0.0f, palette.outline, palette.outline, palette.highlight, 99 },
+           Case { std::numeric_limits<float>::quiet_NaN(), palette.outline, palette.outline, palette.highlight, 99 } })
     {
         SCOPED_TRACE (c.correlation);
         AnalysisSnapshot snapshot;
@@ -244,9 +246,9 @@ TEST (VectorScope, RadiusAndWhereThePairsLand)
         juce::Point<float> at;
     };
 
-    for (const auto& c : { Case { 1.0f, 1.0f, { 0.0f, -r } },      // full-scale mono: the top (clamped)
-                           Case { -1.0f, -1.0f, { 0.0f, r } },     // inverted mono: the bottom
-                           Case { 1.0f, -1.0f, { -r, 0.0f } },     // opposite channels: the left end
+    for (const auto& c : { Case { 1.0f, 1.0f, { 0.0f, -r } },                // full-scale mono: the top (clamped)
+                           Case { -1.0f, -1.0f, { 0.0f, r } },               // inverted mono: the bottom
+                           Case { 1.0f, -1.0f, { -r, 0.0f } },               // opposite channels: the left end
                            Case { 0.0f, 1.0f, { 0.884f * r, -0.884f * r } }, // right alone: up to the right
                            Case { 1.0f, 0.0f, { -0.884f * r, -0.884f * r } } })
     {
@@ -335,7 +337,8 @@ TEST (VectorScope, DrawingMatchesTheStretchedImages)
         ASSERT_EQ (snapshot->stereoPoints, 2048);
 
         const auto fast = test::paintAt (*rig.scope, scale, [&] (juce::Graphics& g) { rig.scope->paint (g); });
-        const auto direct = test::paintAt (*rig.scope, scale, [&] (juce::Graphics& g) { rig.scope->paintStretched (g); });
+        const auto direct =
+            test::paintAt (*rig.scope, scale, [&] (juce::Graphics& g) { rig.scope->paintStretched (g); });
         const auto d = test::compareImages (fast, direct);
         EXPECT_LE (d.worst, 4) << scale;
         EXPECT_LE (d.mean, 0.05) << scale;

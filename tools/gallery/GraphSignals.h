@@ -71,8 +71,11 @@ public:
         {
             case Kind::stereoMix:
             {
-                const auto common = 0.35f * sine (220.0) + 0.12f * noise();
-                return { swell * (common + 0.25f * sine (331.0)), swell * (common + 0.25f * sine (497.0, 0.7)) };
+                // A common part and a part of each channel's own, the right one quieter.
+                const auto common = 0.3f * sine (220.0);
+                const auto left = common + 0.32f * sine (331.0) + 0.1f * noise();
+                const auto right = common + 0.18f * sine (497.0, 0.7) + 0.08f * noise();
+                return { swell * left, swell * right };
             }
             case Kind::outOfPhase:
             {
@@ -155,8 +158,8 @@ private:
     std::int64_t ticks = 0;
 };
 
-// The snapshot after `seconds` of the signal (the history filled).
-inline std::unique_ptr<AnalysisSnapshot> snapshotOf (Kind kind, double seconds = 4.5, float historySeconds = 4.0f)
+// The snapshot after `seconds` of the signal (the history filled; 5.4 s ends on a swell's crest).
+inline std::unique_ptr<AnalysisSnapshot> snapshotOf (Kind kind, double seconds = 5.4, float historySeconds = 4.0f)
 {
     SnapshotMaker maker (kind, 48000.0, historySeconds);
     return std::make_unique<AnalysisSnapshot> (maker.run (seconds));
