@@ -183,15 +183,15 @@ void opaqueBlitOf (benchmark::State& state, int width, int height, float scale)
         g.drawImageAt (source, 0, 0);
 }
 
-void waveformFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
+// Frames of `view` at its size and scale: `update` hands it the next snapshot, `paint` draws it.
+template <typename View, typename Update, typename Paint>
+void runFrames (benchmark::State& state, View& view, ViewSize size, float scale, orvex::signals::Kind kind,
+                Update&& update, Paint&& paint)
 {
-    orvex::Preferences prefs;
-    orvex::WaveformPanel source (prefs), view (prefs);
     view.setLookAndFeel (&viewLookAndFeel());
-    view.compact = size.compact;
     view.setSize (size.width, size.height);
     Host host (view, scale);
-    const auto& snapshots = liveSnapshots (orvex::signals::Kind::noise);
+    const auto& snapshots = liveSnapshots (kind);
     auto image = frameImage (view, scale);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
@@ -199,79 +199,62 @@ void waveformFrames (benchmark::State& state, ViewSize size, float scale, bool d
 
     for (auto _ : state)
     {
-        source.pushSnapshot (snapshots[frame++ % snapshots.size()], false);
-        view.copyDisplayFrom (source);
+        update (snapshots[frame % snapshots.size()], frame);
+        ++frame;
         // Each frame starts from a fresh state, as a repaint does.
         juce::Graphics::ScopedSaveState frameState (g);
-        if (direct)
-            view.paintWithPaths (g);
-        else
-            view.paint (g);
+        paint (g);
     }
 
     view.setLookAndFeel (nullptr);
+}
+
+void waveformFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
+{
+    orvex::Preferences prefs;
+    orvex::WaveformPanel source (prefs), view (prefs);
+    view.compact = size.compact;
+    runFrames (
+        state, view, size, scale, orvex::signals::Kind::noise,
+        [&] (const orvex::AnalysisSnapshot& s, size_t)
+        {
+            source.pushSnapshot (s, false);
+            view.copyDisplayFrom (source);
+        },
+        [&] (juce::Graphics& g) { direct ? view.paintWithPaths (g) : view.paint (g); });
 }
 
 void stereoFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
 {
     orvex::StereoPanel view;
-    view.setLookAndFeel (&viewLookAndFeel());
-    view.setSize (size.width, size.height);
-    Host host (view, scale);
-    const auto& snapshots = liveSnapshots (orvex::signals::Kind::stereoMix);
-    auto image = frameImage (view, scale);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    const auto scopeOrigin = view.vectorDisplay.getPosition();
-    size_t frame = 0;
-
-    for (auto _ : state)
-    {
-        view.pushSnapshot (snapshots[frame++ % snapshots.size()]);
-        juce::Graphics::ScopedSaveState frameState (g);
-        view.paint (g);
-        juce::Graphics::ScopedSaveState saved (g);
-        g.setOrigin (scopeOrigin);
-        if (direct)
-            view.vectorDisplay.paintStretched (g);
-        else
-            view.vectorDisplay.paint (g);
-    }
-
+    runFrames (
+        state, view, size, scale, orvex::signals::Kind::stereoMix,
+        [&] (const orvex::AnalysisSnapshot& s, size_t) { view.pushSnapshot (s); },
+        [&] (juce::Graphics& g)
+        {
+            view.paint (g);
+            g.setOrigin (view.vectorDisplay.getPosition());
+            direct ? view.vectorDisplay.paintStretched (g) : view.vectorDisplay.paint (g);
+        });
     state.counters["points"] = view.vectorDisplay.snapshot.stereoPoints;
-    view.setLookAndFeel (nullptr);
 }
 
 void meterFrames (benchmark::State& state, ViewSize size, float scale, bool direct)
 {
     orvex::LevelMeter view;
-    view.setLookAndFeel (&viewLookAndFeel());
     view.compact = size.compact;
-    view.setSize (size.width, size.height);
-    Host host (view, scale);
-    const auto& snapshots = liveSnapshots (orvex::signals::Kind::stereoMix);
-    auto image = frameImage (view, scale);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    size_t frame = 0;
-
-    for (auto _ : state)
-    {
-        const auto& s = snapshots[frame++ % snapshots.size()];
-        for (int c = 0; c < 2; ++c)
+    runFrames (
+        state, view, size, scale, orvex::signals::Kind::stereoMix,
+        [&] (const orvex::AnalysisSnapshot& s, size_t frame)
         {
-            view.snapshot.peakDb[c] = s.peakDb[c];
-            view.snapshot.rmsDb[c] = s.rmsDb[c];
-        }
-        view.snapshot.clip = (frame / 12) % 2 == 0;
-        juce::Graphics::ScopedSaveState frameState (g);
-        if (direct)
-            view.paintUncached (g);
-        else
-            view.paint (g);
-    }
-
-    view.setLookAndFeel (nullptr);
+            for (int c = 0; c < 2; ++c)
+            {
+                view.snapshot.peakDb[c] = s.peakDb[c];
+                view.snapshot.rmsDb[c] = s.rmsDb[c];
+            }
+            view.snapshot.clip = (frame / 12) % 2 == 0;
+        },
+        [&] (juce::Graphics& g) { direct ? view.paintUncached (g) : view.paint (g); });
 }
 
 using FrameFunction = void (*) (benchmark::State&, ViewSize, float, bool);

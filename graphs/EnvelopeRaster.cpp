@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace orvex
@@ -301,13 +303,97 @@ void EnvelopeRaster::paint (juce::Image& target, const float* xs, const float* u
             blendRow (row);
     }
 
+    if (runTop >= runBottom)
+        return;
+
+    // The renderer's blend of the fill colour at full coverage: each channel becomes
+    // src + ((dst * (256 - srcAlpha)) >> 8). Worked on four bytes at once, two channels in each
+    // half of a 32-bit word, with the source bytes laid out as the pixels lie in memory.
+    const auto inverse = 256u - tinted.getAlpha();
+    juce::PixelRGB sourcePixels[4];
+    for (auto& p : sourcePixels)
+        p.set (tinted);
+
+    std::uint32_t sourceWords[3];
+    std::memcpy (sourceWords, sourcePixels, sizeof (sourceWords));
+
+    const auto blendWord = [inverse] (std::uint32_t d, std::uint32_t src) noexcept
+    {
+        const auto even = (((d & 0x00ff00ffu) * inverse) >> 8) & 0x00ff00ffu;
+        const auto odd = (((d >> 8) & 0x00ff00ffu) * inverse) & 0xff00ff00u;
+        return src + (even | odd); // never carries: each sum stays within its byte
+    };
+
+    const auto blendSpan = [&] (std::uint8_t* line, int from, int to)
+    {
+        auto* pixelsOfLine = reinterpret_cast<juce::PixelRGB*> (line);
+
+        for (; from < to && (from & 3) != 0; ++from)
+            pixelsOfLine[from].blend (tinted);
+
+        for (; from + 4 <= to; from += 4)
+        {
+            std::uint32_t words[3];
+            auto* bytes = line + 3 * from;
+            std::memcpy (words, bytes, sizeof (words));
+            for (int k = 0; k < 3; ++k)
+                words[k] = blendWord (words[k], sourceWords[k]);
+            std::memcpy (bytes, words, sizeof (words));
+        }
+
+        for (; from < to; ++from)
+            pixelsOfLine[from].blend (tinted);
+    };
+
+    // Rows inside every column's run, when the columns with a run stand side by side, are one
+    // span; the others are looked at column by column.
+    int firstRun = endColumn, lastRun = firstColumn - 1;
+    for (int column = firstColumn; column < endColumn; ++column)
+        if (runFrom[static_cast<size_t> (column)] < runTo[static_cast<size_t> (column)])
+        {
+            firstRun = juce::jmin (firstRun, column);
+            lastRun = column;
+        }
+
+    int coreTop = 0, coreBottom = -1;
+    if (firstRun <= lastRun)
+    {
+        coreBottom = height;
+        for (int column = firstRun; column <= lastRun; ++column)
+        {
+            coreTop = juce::jmax (coreTop, runFrom[static_cast<size_t> (column)]);
+            coreBottom = juce::jmin (coreBottom, runTo[static_cast<size_t> (column)]);
+        }
+    }
+
     for (int row = runTop; row < runBottom; ++row)
     {
-        auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (row));
+        auto* line = pixels.getLinePointer (row);
 
-        for (int column = firstColumn; column < endColumn; ++column)
-            if (runFrom[static_cast<size_t> (column)] <= row && row < runTo[static_cast<size_t> (column)])
-                line[column].blend (tinted);
+        if (row >= coreTop && row < coreBottom)
+        {
+            blendSpan (line, firstRun, lastRun + 1);
+            continue;
+        }
+
+        for (int column = firstColumn; column < endColumn;)
+        {
+            const auto inside = [&] (int c)
+            { return runFrom[static_cast<size_t> (c)] <= row && row < runTo[static_cast<size_t> (c)]; };
+
+            if (! inside (column))
+            {
+                ++column;
+                continue;
+            }
+
+            int end = column + 1;
+            while (end < endColumn && inside (end))
+                ++end;
+
+            blendSpan (line, column, end);
+            column = end;
+        }
     }
 }
 } // namespace orvex

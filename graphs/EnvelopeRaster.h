@@ -26,7 +26,7 @@ public:
     };
 
     // Sub-columns per pixel at which the strokes are sampled.
-    static constexpr int lineSamples = 8;
+    static constexpr int lineSamples = 16;
 
     // Makes room for polylines of up to `vertices` points, so that painting allocates nothing.
     void reserve (int vertices);

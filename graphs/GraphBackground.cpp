@@ -1,5 +1,7 @@
 #include "graphs/GraphBackground.h"
 
+#include "ui_kit/Palette.h"
+
 #include <cmath>
 
 namespace orvex
@@ -60,6 +62,12 @@ const juce::Image& GraphBackground::deviceCopyFor (float scale, juce::Rectangle<
     }
 
     return deviceCopy;
+}
+
+const juce::Image& GraphBackground::screenCopyFor (juce::Graphics& g, const juce::Component& component)
+{
+    setUnderlay (paletteFor (component).window);
+    return deviceCopyFor (deviceScaleOf (g), component.getLocalBounds().toFloat());
 }
 
 void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)

@@ -36,6 +36,10 @@ public:
     const juce::Image& deviceCopyFor (float scale, juce::Rectangle<float> area);
     float getDeviceScale() const noexcept { return deviceScale; }
 
+    // The opaque copy for painting `component` (its whole bounds) onto `g`, composited over the
+    // window colour its owners paint behind every graph; null before the first render.
+    const juce::Image& screenCopyFor (juce::Graphics& g, const juce::Component& component);
+
     // The copy last drawn, for tests and benchmarks.
     const juce::Image& getDeviceCopy() const noexcept { return deviceCopy; }
 

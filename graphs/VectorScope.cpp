@@ -292,8 +292,7 @@ void VectorScope::paint (juce::Graphics& g)
     renderPoints();
 
     const auto bounds = getLocalBounds().toFloat();
-    background.setUnderlay (paletteFor (*this).window);
-    const auto& copy = background.deviceCopyFor (deviceScaleOf (g), bounds);
+    const auto& copy = background.screenCopyFor (g, *this);
 
     if (! copy.isValid())
         return;

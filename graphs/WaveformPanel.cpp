@@ -85,13 +85,20 @@ void WaveformPanel::pushSnapshot (const AnalysisSnapshot& snapshot, bool force)
         return;
 
     waveIdentity = snapshot.waveIdentity;
-    std::memcpy (waveMin, snapshot.waveMin, sizeof (waveMin));
-    std::memcpy (waveMax, snapshot.waveMax, sizeof (waveMax));
-    waveColumns = snapshot.waveColumns;
-    waveStart = snapshot.waveStart;
-    waveEnd = snapshot.waveEnd;
-    waveSpan = snapshot.waveSpan;
+    takeWave (snapshot.waveMin, snapshot.waveMax, snapshot.waveColumns, snapshot.waveStart, snapshot.waveEnd,
+              snapshot.waveSpan);
     dirty = true;
+}
+
+void WaveformPanel::takeWave (const float* minima, const float* maxima, std::int32_t columns, std::int64_t start,
+                              double end, double span)
+{
+    std::memcpy (waveMin, minima, sizeof (waveMin));
+    std::memcpy (waveMax, maxima, sizeof (waveMax));
+    waveColumns = columns;
+    waveStart = start;
+    waveEnd = end;
+    waveSpan = span;
 }
 
 void WaveformPanel::advanceDisplay (double) {}
@@ -105,12 +112,7 @@ void WaveformPanel::copyDisplayFrom (const WaveformPanel& source)
     for (int i = 0; i < maxColumns && ! changed; ++i)
         changed = waveMin[i] != source.waveMin[i] || waveMax[i] != source.waveMax[i];
 
-    std::memcpy (waveMin, source.waveMin, sizeof (waveMin));
-    std::memcpy (waveMax, source.waveMax, sizeof (waveMax));
-    waveColumns = source.waveColumns;
-    waveStart = source.waveStart;
-    waveEnd = source.waveEnd;
-    waveSpan = source.waveSpan;
+    takeWave (source.waveMin, source.waveMax, source.waveColumns, source.waveStart, source.waveEnd, source.waveSpan);
     dirty = changed;
 
     if (changed)
@@ -230,7 +232,8 @@ void WaveformPanel::rebuildPaths()
         n = 1;
 
     const auto plotW = plotArea.getWidth(), plotH = plotArea.getHeight();
-    const auto timed = waveSpan > 0.0;
+    // Timing that is not finite cannot place anything: such columns spread evenly.
+    const auto timed = waveSpan > 0.0 && std::isfinite (waveSpan) && std::isfinite (waveEnd);
     auto perColumn =
         std::ceil ((timed ? waveSpan : static_cast<double> (n)) / juce::jmax (static_cast<double> (plotW), 1.0));
 
@@ -367,8 +370,7 @@ void WaveformPanel::paint (juce::Graphics& g)
         rebuildPaths();
 
     const auto bounds = getLocalBounds().toFloat();
-    background.setUnderlay (paletteFor (*this).window);
-    const auto& copy = background.deviceCopyFor (deviceScaleOf (g), bounds);
+    const auto& copy = background.screenCopyFor (g, *this);
 
     if (! copy.isValid())
         return;
@@ -446,13 +448,15 @@ void WaveformPanel::renderPlot (const juce::Image& deviceCopy, float scale, juce
         return;
 
     const auto dx = static_cast<float> (deviceArea.getX()), dy = static_cast<float> (deviceArea.getY());
+    // Far outside the plot is as good as anywhere outside it; this keeps pixel arithmetic finite.
+    const auto bounded = [] (float v) { return v >= -1.0e6f ? (v <= 1.0e6f ? v : 1.0e6f) : -1.0e6f; };
 
     for (int i = 0; i < vertexCount; ++i)
     {
         const auto k = static_cast<size_t> (i);
-        deviceX[k] = vertexX[k] * scale - dx;
-        deviceHigh[k] = vertexHigh[k] * scale - dy;
-        deviceLow[k] = vertexLow[k] * scale - dy;
+        deviceX[k] = bounded (vertexX[k] * scale - dx);
+        deviceHigh[k] = bounded (vertexHigh[k] * scale - dy);
+        deviceLow[k] = bounded (vertexLow[k] * scale - dy);
     }
 
     EnvelopeRaster::Style style;

@@ -79,6 +79,8 @@ private:
     std::int64_t waveIdentity = 0;
     bool dirty = true; // the paths must be rebuilt before the next paint
 
+    void takeWave (const float* minima, const float* maxima, std::int32_t columns, std::int64_t start, double end,
+                   double span);
     void rebuildPaths();
     void paintBackground (juce::Graphics&);
     void renderPlot (const juce::Image& deviceCopy, float scale, juce::Rectangle<int> deviceArea);

@@ -41,6 +41,24 @@ std::vector<AnalysisSnapshot> frames (signals::Kind kind, int count)
     return list;
 }
 
+// Frame A painted right after frame B, so drawn anew, and then again, reusing what it drew: the
+// same requests of the heap (the renderer's own bookkeeping of each blit), and one render.
+void expectRedrawingCostsNothingMore (const std::function<void (int frame)>& show, const std::function<void()>& paint,
+                                      const std::function<int()>& renders)
+{
+    show (0);
+    paint();
+    show (1);
+    paint();
+    show (0);
+    const auto before = renders();
+    const auto drawnAnew = countWhile (paint);
+    const auto reused = countWhile (paint);
+    EXPECT_EQ (renders(), before + 1);
+    EXPECT_EQ (drawnAnew.news, reused.news);
+    EXPECT_EQ (drawnAnew.mallocs, reused.mallocs);
+}
+
 // One frame painted into `image` the way a repaint does it.
 void paintFrame (juce::Graphics& g, juce::Component& view)
 {
@@ -83,23 +101,13 @@ TEST (GraphAllocations, WaveformFramesOnceWarm)
     EXPECT_EQ (tick.news, 0);
     EXPECT_EQ (tick.mallocs, 0);
 
-    // Frame A drawn anew (after frame B), then A again reusing the plot: the same requests.
-    const auto show = [&] (size_t i)
-    {
-        source.pushSnapshot (snapshots[i], false);
-        view.copyDisplayFrom (source);
-    };
-    show (6);
-    paintFrame (g, view);
-    show (7);
-    paintFrame (g, view);
-    show (6);
-    const auto renders = view.getPlotRenderCount();
-    const auto drawnAnew = countWhile ([&] { paintFrame (g, view); });
-    const auto reused = countWhile ([&] { paintFrame (g, view); });
-    EXPECT_EQ (view.getPlotRenderCount(), renders + 1);
-    EXPECT_EQ (drawnAnew.news, reused.news);
-    EXPECT_EQ (drawnAnew.mallocs, reused.mallocs);
+    expectRedrawingCostsNothingMore (
+        [&] (int frame)
+        {
+            source.pushSnapshot (snapshots[6 + static_cast<size_t> (frame)], false);
+            view.copyDisplayFrom (source);
+        },
+        [&] { paintFrame (g, view); }, [&] { return view.getPlotRenderCount(); });
 
     view.setLookAndFeel (nullptr);
 }
@@ -134,18 +142,9 @@ TEST (GraphAllocations, StereoFramesOnceWarm)
     EXPECT_EQ (tick.news, 0);
     EXPECT_EQ (tick.mallocs, 0);
 
-    // Frame A drawn anew (after frame B), then A again reusing the points: the same requests.
-    panel.pushSnapshot (snapshots[6]);
-    paintFrame (g, scope);
-    panel.pushSnapshot (snapshots[7]);
-    paintFrame (g, scope);
-    panel.pushSnapshot (snapshots[6]);
-    const auto renders = scope.getPointRenderCount();
-    const auto drawnAnew = countWhile ([&] { paintFrame (g, scope); });
-    const auto reused = countWhile ([&] { paintFrame (g, scope); });
-    EXPECT_EQ (scope.getPointRenderCount(), renders + 1);
-    EXPECT_EQ (drawnAnew.news, reused.news);
-    EXPECT_EQ (drawnAnew.mallocs, reused.mallocs);
+    expectRedrawingCostsNothingMore ([&] (int frame)
+                                     { panel.pushSnapshot (snapshots[6 + static_cast<size_t> (frame)]); },
+                                     [&] { paintFrame (g, scope); }, [&] { return scope.getPointRenderCount(); });
 
     panel.setLookAndFeel (nullptr);
 }

@@ -167,6 +167,27 @@ TEST (WaveformPanel, NearlySilentHistoriesDrawNothing)
     EXPECT_EQ (test::compareImages (background, silent).worst, 0);
 }
 
+// Timing no analysis produces (not finite, or far beyond any history) still draws, and never
+// outside the plot.
+TEST (WaveformPanel, DrawsWhateverTheTimingSays)
+{
+    struct Case
+    {
+        double span, end;
+    };
+
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+
+    for (const auto& c : { Case { nan, 100.0 }, Case { 2048.0, nan }, Case { inf, 100.0 }, Case { 2048.0, -inf },
+                           Case { 2048.0, 1.0e300 }, Case { 1.0e-300, 5.0 } })
+    {
+        PanelRig rig (300, 200);
+        rig.panel->pushSnapshot (*timedSnapshot (c.span, 0, c.end, 2048, 0.5f), true);
+        const auto image = test::paintAt (*rig.panel, 1.0f, [&] (juce::Graphics& g) { rig.panel->paint (g); });
+        EXPECT_TRUE (image.isValid()) << c.span << " " << c.end;
+    }
+}
+
 TEST (WaveformPanel, ClampsToTheFullScaleLines)
 {
     PanelRig rig (400, 300);

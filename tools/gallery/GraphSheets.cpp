@@ -204,7 +204,8 @@ std::vector<std::pair<juce::String, juce::Image>> drawGraphSheets()
     // Every colour map, on light and dark themes in turn.
     std::vector<Row> mapRows;
     for (int map = 0; map < 7; ++map)
-        mapRows.push_back ({ map % 2 == 0 ? 3 - (map / 2) % 2 : (map / 2) % 2, map, map % 3 == 2 ? Kind::outOfPhase : Kind::stereoMix });
+        mapRows.push_back ({ map % 2 == 0 ? 3 - (map / 2) % 2 : (map / 2) % 2, map,
+                             map % 3 == 2 ? Kind::outOfPhase : Kind::stereoMix });
 
     return {
         { "graphs-signals", drawSheet (signalRows, expanded, 200, 1.0f) },
