@@ -6,6 +6,8 @@
 // drawing they stand for ("direct": paths and stretched images through the renderer). Run it
 // under a display (xvfb-run) so that the stereo view has a native window and renders its points
 // at the screen's scale, as on screen; without one they are rendered at 2x and resampled at 1x.
+// The frames are RGB images, as a window's back buffer is where the window is opaque; with
+// ORVEX_BENCH_ARGB=1 they are ARGB, as on a display whose windows take an alpha channel.
 #include "bench/support/BenchMain.h"
 #include "graphs/GraphBackground.h"
 #include "graphs/LevelMeter.h"
@@ -164,16 +166,22 @@ struct Host
     }
 };
 
+juce::Image::PixelFormat frameFormat()
+{
+    static const auto format = std::getenv ("ORVEX_BENCH_ARGB") != nullptr ? juce::Image::ARGB : juce::Image::RGB;
+    return format;
+}
+
 juce::Image frameImage (const juce::Component& view, float scale)
 {
-    return juce::Image (juce::Image::RGB, juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
+    return juce::Image (frameFormat(), juce::roundToInt (static_cast<float> (view.getWidth()) * scale),
                         juce::roundToInt (static_cast<float> (view.getHeight()) * scale), true,
                         juce::SoftwareImageType());
 }
 
 void opaqueBlitOf (benchmark::State& state, int width, int height, float scale)
 {
-    juce::Image destination (juce::Image::RGB, juce::roundToInt (static_cast<float> (width) * scale),
+    juce::Image destination (frameFormat(), juce::roundToInt (static_cast<float> (width) * scale),
                              juce::roundToInt (static_cast<float> (height) * scale), true, juce::SoftwareImageType());
     juce::Image source (juce::Image::RGB, destination.getWidth(), destination.getHeight(), true,
                         juce::SoftwareImageType());

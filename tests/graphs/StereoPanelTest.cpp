@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace orvex
@@ -345,40 +344,15 @@ TEST (VectorScope, DrawingMatchesTheStretchedImages)
     }
 }
 
-// With a native window the points follow the screen's whole scale: the window's and every
-// transform above the component, as a host that scales its plug-in's content applies it.
-TEST (VectorScope, PointImageFollowsTheScreensScale)
+// Without a native window the points are rendered at twice the component's size (the test with
+// a window is in ScreenScaleTest.cpp).
+TEST (VectorScope, PointImageAtTwiceTheSizeWithoutAWindow)
 {
     ScopeRig rig (200, 150);
-    EXPECT_EQ (rig.scope->screenScale(), 2.0f); // no native window
+    EXPECT_EQ (rig.scope->screenScale(), 2.0f);
     rig.scope->renderPoints();
-    EXPECT_EQ (rig.scope->getPoints().getWidth(), 400);
-
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display";
-
-    juce::Component window, content;
-    window.setSize (400, 400);
-    content.setSize (200, 150);
-    window.addAndMakeVisible (content);
-    content.addAndMakeVisible (*rig.scope);
-    rig.scope->setTopLeftPosition (0, 0);
-    content.setTransform (juce::AffineTransform::scale (1.5f));
-    window.addToDesktop (0);
-
-    const auto platform = static_cast<float> (window.getPeer()->getPlatformScaleFactor());
-    EXPECT_FLOAT_EQ (rig.scope->screenScale(), platform * 1.5f);
-    rig.scope->renderPoints();
-    EXPECT_EQ (rig.scope->getPoints().getWidth(), juce::roundToInt (200.0f * platform * 1.5f));
-    EXPECT_EQ (rig.scope->getPoints().getHeight(), juce::roundToInt (150.0f * platform * 1.5f));
-
-    // A host changing its scale renders the points again at the new size.
-    content.setTransform (juce::AffineTransform::scale (2.0f));
-    rig.scope->renderPoints();
-    EXPECT_EQ (rig.scope->getPoints().getWidth(), juce::roundToInt (200.0f * platform * 2.0f));
-
-    window.removeFromDesktop();
-    content.removeAllChildren();
+    EXPECT_EQ (rig.scope->getPoints().getBounds(), juce::Rectangle<int> (400, 300));
+    EXPECT_EQ (rig.scope->getPixelScale(), 2.0f);
 }
 
 // A huge component asks for no point image beyond the pixel budget.
