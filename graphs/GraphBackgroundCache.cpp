@@ -71,6 +71,18 @@ float graphImageScale (int width, int height) noexcept
     return static_cast<float> (std::sqrt (budgetPixels / pixels) * 0.999);
 }
 
+float boundedPixelScale (float width, float height, float scale, int bytesPerPixel) noexcept
+{
+    const auto bytes = static_cast<double> (width) * static_cast<double> (height) * static_cast<double> (scale)
+        * static_cast<double> (scale) * static_cast<double> (bytesPerPixel);
+
+    if (bytes <= static_cast<double> (maxGraphImageBytes))
+        return scale;
+
+    // Rounded down a little, so that rounding the image size up cannot overshoot the budget.
+    return scale * static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / bytes) * 0.999);
+}
+
 juce::Rectangle<int> graphImageBounds (int width, int height) noexcept
 {
     const auto scale = graphImageScale (width, height);
