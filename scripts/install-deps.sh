@@ -10,4 +10,5 @@ $sudo apt-get install -y -q --no-install-recommends \
     juce-modules-source juce-tools \
     libfftw3-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libxcb1-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    fonts-dejavu-core xvfb xauth openbox xdotool
+    fonts-dejavu-core xvfb xauth openbox xdotool \
+    clang-format clang-tidy
