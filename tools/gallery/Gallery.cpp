@@ -8,6 +8,7 @@
 // these sheets; the test suite compares every sheet written here with its reference.
 #include "tools/gallery/GraphSheets.h"
 #include "tools/gallery/SpectrumSheets.h"
+#include "tools/gallery/TopBarSheets.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
@@ -735,6 +736,7 @@ int main (int argc, char** argv)
     orvex::gallery::appendSpectrumSheets (outputs, outDir);
     for (auto& [name, sheet] : orvex::gallery::drawGraphSheets())
         outputs.emplace_back (sheet, outDir.getChildFile (name + ".png"));
+    orvex::gallery::appendTopBarSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };
