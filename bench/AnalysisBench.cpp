@@ -4,6 +4,7 @@
 
 #include "bench/support/BenchMain.h"
 #include "plugin/SignalAnalyzer.h"
+#include "tests/support/SignalAnalyzerProbe.h"
 
 #include <fftw3.h>
 
@@ -14,16 +15,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-namespace orvex
-{
-struct SignalAnalyzerProbe
-{
-    SignalAnalyzer& a;
-
-    bool computeSpectrum (float elapsed) { return a.computeSpectrum (a.snapshot, a.sampleRate, 1, elapsed); }
-};
-} // namespace orvex
 
 namespace
 {
@@ -109,8 +100,9 @@ double secondsSince (Clock::time_point start)
 }
 
 // One spectrum frame and two raw transforms, interleaved in the same loop so that the ratio
-// holds even while the machine's load changes. The framework's own two frequency-only
-// transforms are timed too, to show what the frame adds to them.
+// holds even while the machine's load changes. The framework's own two transforms are timed too:
+// the real-only one the frame uses (the floor of what a frame can cost on the framework's plan),
+// and the frequency-only one with its complex absolute values.
 void BM_SpectrumAgainstRawFftw (benchmark::State& state)
 {
     auto analyzer = std::make_unique<orvex::SignalAnalyzer>();
@@ -126,9 +118,9 @@ void BM_SpectrumAgainstRawFftw (benchmark::State& state)
     RawFftw raw;
 
     juce::dsp::FFT framework (13);
-    std::vector<float> work (16384);
+    std::vector<float> work (16384), secondWork (16384);
 
-    double spectrumSeconds = 0.0, rawSeconds = 0.0, frameworkSeconds = 0.0;
+    double spectrumSeconds = 0.0, rawSeconds = 0.0, frameworkSeconds = 0.0, realOnlySeconds = 0.0;
 
     for (auto _ : state)
     {
@@ -146,14 +138,24 @@ void BM_SpectrumAgainstRawFftw (benchmark::State& state)
         framework.performFrequencyOnlyForwardTransform (work.data(), true);
         benchmark::ClobberMemory();
         frameworkSeconds += secondsSince (start);
+
+        std::copy (raw.in, raw.in + 8192, work.begin());
+        std::copy (raw.in, raw.in + 8192, secondWork.begin());
+        start = Clock::now();
+        framework.performRealOnlyForwardTransform (work.data(), true);
+        framework.performRealOnlyForwardTransform (secondWork.data(), true);
+        benchmark::ClobberMemory();
+        realOnlySeconds += secondsSince (start);
     }
 
     const auto iterations = static_cast<double> (state.iterations());
     state.counters["spectrum_us"] = spectrumSeconds / iterations * 1.0e6;
     state.counters["rawFftw_us"] = rawSeconds / iterations * 1.0e6;
     state.counters["framework_us"] = frameworkSeconds / iterations * 1.0e6;
+    state.counters["realOnly_us"] = realOnlySeconds / iterations * 1.0e6;
     state.counters["ratio"] = spectrumSeconds / rawSeconds;
     state.counters["frameworkRatio"] = frameworkSeconds / rawSeconds;
+    state.counters["realOnlyRatio"] = realOnlySeconds / rawSeconds;
 }
 
 // The tick alone is timed; filling the FIFO is the audio thread's work.
@@ -213,10 +215,12 @@ int main (int argc, char** argv)
 
     if (reporter.hasCounter ("ratio"))
         std::printf (
-            "computeSpectrum: %.2f us, two raw FFTW r2c transforms of 8192: %.2f us, ratio %.2fx (target <= 3x)\n"
-            "  of which the framework's two frequency-only transforms: %.2f us, %.2fx raw\n",
+            "computeSpectrum: %.2f us, two raw FFTW r2c transforms of 8192: %.2f us, ratio %.2fx (target <= 2x)\n"
+            "  the framework's two transforms alone: real-only %.2f us (%.2fx raw), frequency-only %.2f us (%.2fx "
+            "raw)\n",
             reporter.counter ("spectrum_us"), reporter.counter ("rawFftw_us"), reporter.counter ("ratio"),
-            reporter.counter ("framework_us"), reporter.counter ("frameworkRatio"));
+            reporter.counter ("realOnly_us"), reporter.counter ("realOnlyRatio"), reporter.counter ("framework_us"),
+            reporter.counter ("frameworkRatio"));
 
     if (tickNanoseconds > 0.0)
         std::printf ("one 60 Hz tick, 48 kHz stereo, all four stages, 8 s history: mean %.4f ms (target <= 0.1 ms)\n",

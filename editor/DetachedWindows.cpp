@@ -6,53 +6,53 @@ namespace orvex
 {
 namespace
 {
-    // The remembered size of a detached window when it is usable, else its own, within its limits.
-    juce::Point<int> chooseSize (juce::Point<int> current, const korluneui::WindowSizePreferences& preferences,
-                                 juce::Point<int> minimum, juce::Point<int> maximum)
-    {
-        const auto& store = preferences.getStore();
+// The remembered size of a detached window when it is usable, else its own, within its limits.
+juce::Point<int> chooseSize (juce::Point<int> current, const korluneui::WindowSizePreferences& preferences,
+                             juce::Point<int> minimum, juce::Point<int> maximum)
+{
+    const auto& store = preferences.getStore();
 
-        if (korluneui::WindowSizePreferences::isValidSize (store.width, store.height, store.mode))
-            current = { store.width, store.height };
+    if (korluneui::WindowSizePreferences::isValidSize (store.width, store.height, store.mode))
+        current = { store.width, store.height };
 
-        const auto clamp = [] (int value, int lowest, int highest)
-        { return value < lowest ? lowest : juce::jmin (value, highest); };
+    const auto clamp = [] (int value, int lowest, int highest)
+    { return value < lowest ? lowest : juce::jmin (value, highest); };
 
-        return { clamp (current.x, minimum.x, maximum.x), clamp (current.y, minimum.y, maximum.y) };
-    }
+    return { clamp (current.x, minimum.x, maximum.x), clamp (current.y, minimum.y, maximum.y) };
+}
 
-    // Sets up one of the two graph windows that hold a panel: limits, content size, the close
-    // callback, then the remembered size.
-    template <typename Window>
-    void setUpGraphWindow (Window& window, juce::Component& content, juce::Point<int> minimum,
-                           juce::Point<int> contentSize, std::function<void()>& onClose)
-    {
-        content.setLookAndFeel (&window.getKorluneLookAndFeel());
-        window.setContentNonOwned (&content, false);
-        window.setResizeLimits (minimum.x, minimum.y, 4096, 2160);
-        window.setContentComponentSize (contentSize.x, contentSize.y);
-        onClose = [&window] { window.closeByUser(); };
+// Sets up one of the two graph windows that hold a panel: limits, content size, the close
+// callback, then the remembered size.
+template <typename Window>
+void setUpGraphWindow (Window& window, juce::Component& content, juce::Point<int> minimum, juce::Point<int> contentSize,
+                       std::function<void()>& onClose)
+{
+    content.setLookAndFeel (&window.getKorluneLookAndFeel());
+    window.setContentNonOwned (&content, false);
+    window.setResizeLimits (minimum.x, minimum.y, 4096, 2160);
+    window.setContentComponentSize (contentSize.x, contentSize.y);
+    onClose = [&window] { window.closeByUser(); };
 
-        const auto size = chooseSize ({ window.getWidth(), window.getHeight() }, window.getSizePreferences(), minimum,
-                                      { 4096, 2160 });
-        window.setSize (size.x, size.y);
-        window.getSizePreferences().startTracking (window.getWidth(), window.getHeight(), 0);
-    }
+    const auto size =
+        chooseSize ({ window.getWidth(), window.getHeight() }, window.getSizePreferences(), minimum, { 4096, 2160 });
+    window.setSize (size.x, size.y);
+    window.getSizePreferences().startTracking (window.getWidth(), window.getHeight(), 0);
+}
 
-    template <typename Window, typename Content>
-    void tearDownGraphWindow (Window& window, Content& content)
-    {
-        content.onClose = nullptr;
-        window.clearContentComponent();
-        content.setLookAndFeel (nullptr);
-    }
+template <typename Window, typename Content>
+void tearDownGraphWindow (Window& window, Content& content)
+{
+    content.onClose = nullptr;
+    window.clearContentComponent();
+    content.setLookAndFeel (nullptr);
+}
 
-    void layOutGraphContent (juce::Component& content, juce::Component& panel, juce::Button& closeButton)
-    {
-        panel.setBounds (content.getLocalBounds());
-        closeButton.setBounds (content.getWidth() - 22, 0, 20, 20);
-        closeButton.toFront (false);
-    }
+void layOutGraphContent (juce::Component& content, juce::Component& panel, juce::Button& closeButton)
+{
+    panel.setBounds (content.getLocalBounds());
+    closeButton.setBounds (content.getWidth() - 22, 0, 20, 20);
+    closeButton.toFront (false);
+}
 } // namespace
 
 DetachedSpectrumContent::DetachedSpectrumContent (Preferences& preferences)
@@ -303,7 +303,8 @@ DetachedTiles tileDetachedWindows (juce::Rectangle<int> userArea, juce::Rectangl
     if (pullIntoArea)
     {
         // The lower limit wins when the three do not fit at all.
-        const auto limit = [] (int value, int lowest, int highest) { return juce::jmax (lowest, juce::jmin (value, highest)); };
+        const auto limit = [] (int value, int lowest, int highest)
+        { return juce::jmax (lowest, juce::jmin (value, highest)); };
         corner.x = limit (corner.x, userArea.getX(),
                           juce::jmax (userArea.getX(), userArea.getRight() - (w + 8 + stereo.getWidth())));
         corner.y = limit (corner.y, userArea.getY(),
@@ -320,8 +321,8 @@ void placeWindowBeside (juce::ResizableWindow& window, juce::Component& anchor)
     if (! window.isVisible())
     {
         const auto anchorArea = anchor.getScreenBounds();
-        auto bounds = juce::Rectangle<int> (anchorArea.getRight() + 6, anchorArea.getY(), window.getWidth(),
-                                            window.getHeight());
+        auto bounds =
+            juce::Rectangle<int> (anchorArea.getRight() + 6, anchorArea.getY(), window.getWidth(), window.getHeight());
 
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (anchorArea, false))
             bounds = clampedToUserArea (bounds, display->userArea.toNearestInt());

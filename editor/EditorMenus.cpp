@@ -3,6 +3,7 @@
 // update results.
 #include "editor/DetachedWindows.h"
 #include "editor/OrvexEditor.h"
+#include "plugin/UiPrefs.h"
 
 namespace
 {
@@ -285,9 +286,9 @@ void OrvexEditor::openAllDetachedWindows()
     auto& spectrum = *session->getSpectrumWindow();
     auto& stereo = *session->getStereoWindow();
     auto& waveform = *session->getWaveformWindow();
-    const auto tiles = orvex::tileDetachedWindows (display->userArea.toNearestInt(), spectrum.getBounds(),
-                                                   stereo.getBounds(), waveform.getBounds(),
-                                                   ! (hadSpectrum || hadStereo || hadWaveform));
+    const auto tiles =
+        orvex::tileDetachedWindows (display->userArea.toNearestInt(), spectrum.getBounds(), stereo.getBounds(),
+                                    waveform.getBounds(), ! (hadSpectrum || hadStereo || hadWaveform));
 
     // Windows that were open already stay where the user put them.
     if (! hadSpectrum)

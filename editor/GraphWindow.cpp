@@ -105,10 +105,10 @@ GraphContent::~GraphContent() = default;
 
 namespace
 {
-    juce::ResizableWindow* windowAbove (const juce::Component& content)
-    {
-        return content.findParentComponentOfClass<juce::ResizableWindow>();
-    }
+juce::ResizableWindow* windowAbove (const juce::Component& content)
+{
+    return content.findParentComponentOfClass<juce::ResizableWindow>();
+}
 } // namespace
 
 void GraphContent::mouseEnter (const juce::MouseEvent&)

@@ -39,8 +39,8 @@ OrvexEditor::OrvexEditor (juce::AudioProcessor& owner, orvex::OrvexSession& inst
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
 
-    for (auto* child : std::initializer_list<juce::Component*> { &topBar, &spectrumPanel, &stereoPanel, &levelMeter,
-                                                                 &waveformPanel })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &topBar, &spectrumPanel, &stereoPanel, &levelMeter, &waveformPanel })
         addAndMakeVisible (child);
 
     // Members of the top bar, children of the editor, which places them in its footer.
@@ -77,7 +77,8 @@ OrvexEditor::OrvexEditor (juce::AudioProcessor& owner, orvex::OrvexSession& inst
     setExpanded (mode == 1);
 
     const auto& rules = rulesFor (appliedExpanded);
-    setSize (clampedTo (width, rules.minimumWidth, maximumWidth), clampedTo (height, rules.minimumHeight, maximumHeight));
+    setSize (clampedTo (width, rules.minimumWidth, maximumWidth),
+             clampedTo (height, rules.minimumHeight, maximumHeight));
     sizePreferences.startTracking (getWidth(), getHeight(), appliedExpanded ? 1 : 0);
 
     session->attachEditor (*this);
@@ -118,10 +119,11 @@ void OrvexEditor::setExpanded (bool expanded)
 
     setResizeLimits (rules.minimumWidth, rules.minimumHeight, maximumWidth, maximumHeight);
 
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (rules.aspectRatio);
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (rules.aspectRatio);
 
-    setSize (clampedTo (width, rules.minimumWidth, maximumWidth), clampedTo (height, rules.minimumHeight, maximumHeight));
+    setSize (clampedTo (width, rules.minimumWidth, maximumWidth),
+             clampedTo (height, rules.minimumHeight, maximumHeight));
     syncFromState();
 
     applyingLayout = false;
@@ -171,9 +173,9 @@ void OrvexEditor::resized()
     topBar.promoPurchaseButton.setBounds (W - nearest (154.0f * s), H - footer, nearest (91.0f * s), footer - 2);
     topBar.promoHomeButton.setBounds (W - nearest (58.0f * s), H - footer, nearest (52.0f * s), footer - 2);
 
-    const auto area = juce::Rectangle<int> (margin, topHeight + margin, juce::jmax (0, W - 2 * margin),
-                                            juce::jmax (0, juce::jmax (0, juce::jmax (0, H - topHeight) - footer)
-                                                               - 2 * margin));
+    const auto area =
+        juce::Rectangle<int> (margin, topHeight + margin, juce::jmax (0, W - 2 * margin),
+                              juce::jmax (0, juce::jmax (0, juce::jmax (0, H - topHeight) - footer) - 2 * margin));
 
     const auto mode = juce::jlimit (0, 3, prefs.mode.load());
     spectrumPanel.setLayoutFlags (! expanded, expanded && prefs.mode > 0);
@@ -209,8 +211,7 @@ void OrvexEditor::resized()
     const auto upper = mode == 3 ? 1 : (mode + 1) % 3;
     const auto lower = mode == 3 ? 2 : (mode + 2) % 3;
     graph (upper)->setBounds (sideX, area.getY(), side, upperHeight);
-    graph (lower)->setBounds (sideX, area.getY() + upperHeight + rowGap, side,
-                              area.getHeight() - upperHeight - rowGap);
+    graph (lower)->setBounds (sideX, area.getY() + upperHeight + rowGap, side, area.getHeight() - upperHeight - rowGap);
     graph (upper)->setVisible (true);
     graph (lower)->setVisible (true);
 }
@@ -221,9 +222,9 @@ void OrvexEditor::paint (juce::Graphics& g)
     g.fillAll (theme.windowColour);
 
     const auto bounds = getLocalBounds().toFloat();
-    const auto outline = juce::Rectangle<float> (bounds.getX() + 0.6f, bounds.getY() + 0.6f,
-                                                 juce::jmax (0.0f, bounds.getWidth() - 1.2f),
-                                                 juce::jmax (0.0f, bounds.getHeight() - 1.2f));
+    const auto outline =
+        juce::Rectangle<float> (bounds.getX() + 0.6f, bounds.getY() + 0.6f, juce::jmax (0.0f, bounds.getWidth() - 1.2f),
+                                juce::jmax (0.0f, bounds.getHeight() - 1.2f));
     g.setColour (theme.outlineColour.withAlpha (0.52f));
     g.drawRoundedRectangle (outline, 4.0f, 0.7f);
 

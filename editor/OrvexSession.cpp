@@ -100,7 +100,7 @@ void OrvexSession::updateActivity()
         return;
 
     const auto anythingOnScreen = isOnScreen (attachedEditor()) || isOnScreen (detachedSpectrum.get())
-                               || isOnScreen (detachedStereo.get()) || isOnScreen (detachedWaveform.get());
+        || isOnScreen (detachedStereo.get()) || isOnScreen (detachedWaveform.get());
 
     if (anythingOnScreen)
     {
@@ -262,7 +262,8 @@ void OrvexSession::timerCallback()
     if (detachedWaveform != nullptr)
         applyHistoryLength (detachedWaveform->getPanel());
 
-    const auto shows = [&] (int graph) { return editorOnScreen && attached != nullptr && attached->isGraphShown (graph); };
+    const auto shows = [&] (int graph)
+    { return editorOnScreen && attached != nullptr && attached->isGraphShown (graph); };
 
     AnalysisRequest request;
     request.spectrum = spectrumOnScreen || shows (0);

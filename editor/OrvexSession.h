@@ -86,7 +86,9 @@ public:
 private:
     struct Watcher : public juce::Timer
     {
-        explicit Watcher (OrvexSession& sessionToWatch) : session (sessionToWatch) {}
+        explicit Watcher (OrvexSession& sessionToWatch)
+            : session (sessionToWatch)
+        {}
         void timerCallback() override { session.updateActivity(); }
         OrvexSession& session;
     };

@@ -46,7 +46,7 @@ double pieceCoverage (double u0, double y0, double u1, double y1, double rowTop,
 // Coverage in the renderer's 8-bit terms: 255 and above is a full pixel.
 void blendPixel (juce::PixelRGB* pixel, const juce::PixelARGB& colour, double coverage) noexcept
 {
-    const auto level = static_cast<int> (coverage * 256.0 + 0.5);
+    const auto level = static_cast<int> (std::lround (coverage * 256.0));
 
     if (level >= 255)
         pixel->blend (colour);

@@ -1,5 +1,7 @@
 #include "graphs/GraphBackground.h"
 
+#include "ui_kit/Palette.h"
+
 #include <cmath>
 
 namespace orvex
@@ -32,15 +34,8 @@ void GraphBackground::setUnderlay (std::optional<juce::Colour> colour)
 void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
 {
     deviceArea = area;
-    deviceScale = scale;
-
     // Bounded like every graph image (a copy for a very dense screen could otherwise outgrow it).
-    const auto pixels = static_cast<double> (area.getWidth() * area.getHeight() * scale * scale);
-    const auto bytesPerPixel = underlay ? 3.0 : 4.0;
-
-    if (pixels * bytesPerPixel > static_cast<double> (maxGraphImageBytes))
-        deviceScale *= static_cast<float> (
-            std::sqrt (static_cast<double> (maxGraphImageBytes) / (pixels * bytesPerPixel)) * 0.999);
+    deviceScale = boundedPixelScale (area.getWidth(), area.getHeight(), scale, underlay ? 3 : 4);
 
     const auto w = juce::jmax (1, static_cast<int> (std::ceil (area.getWidth() * deviceScale)));
     const auto h = juce::jmax (1, static_cast<int> (std::ceil (area.getHeight() * deviceScale)));
@@ -56,18 +51,11 @@ void GraphBackground::makeDeviceCopy (float scale, juce::Rectangle<float> area)
     g.drawImage (image, { 0.0f, 0.0f, area.getWidth(), area.getHeight() }, juce::RectanglePlacement::stretchToFit);
 }
 
-const juce::Image& GraphBackground::prepareDeviceCopy (juce::Graphics& g, juce::Rectangle<float> area)
+const juce::Image& GraphBackground::deviceCopyFor (float scale, juce::Rectangle<float> area)
 {
-    if (! image.isValid() || area.isEmpty())
-    {
-        static const juce::Image none;
-        return none;
-    }
-
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-    if (! deviceCopy.isValid() || std::abs (scale - wantedScale) > 1.0e-4f || area.getWidth() != deviceArea.getWidth()
-        || area.getHeight() != deviceArea.getHeight())
+    if (image.isValid() && ! area.isEmpty()
+        && (! deviceCopy.isValid() || std::abs (scale - wantedScale) > 1.0e-4f
+            || area.getWidth() != deviceArea.getWidth() || area.getHeight() != deviceArea.getHeight()))
     {
         wantedScale = scale;
         makeDeviceCopy (scale, area);
@@ -76,23 +64,59 @@ const juce::Image& GraphBackground::prepareDeviceCopy (juce::Graphics& g, juce::
     return deviceCopy;
 }
 
-void GraphBackground::drawAtDeviceScale (juce::Graphics& g, const juce::Image& source,
-                                         juce::Rectangle<float> area) const
+const juce::Image& GraphBackground::screenCopyFor (juce::Graphics& g, const juce::Component& component)
 {
-    if (! source.isValid() || area.isEmpty() || deviceScale <= 0.0f)
-        return;
-
-    // Clipped to the area the stretched image would cover; the copy's last row and column may
-    // reach past it.
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (area.getSmallestIntegerContainer());
-    // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
-    g.drawImageTransformed (source,
-                            juce::AffineTransform::scale (1.0f / deviceScale).translated (area.getX(), area.getY()));
+    setUnderlay (paletteFor (component).window);
+    return deviceCopyFor (deviceScaleOf (g), component.getLocalBounds().toFloat());
 }
 
 void GraphBackground::draw (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    drawAtDeviceScale (g, prepareDeviceCopy (g, area), area);
+    if (! image.isValid() || area.isEmpty())
+        return;
+
+    const auto& copy = deviceCopyFor (deviceScaleOf (g), area);
+    drawAtPixelScale (g, copy, area.getPosition(), deviceScale, area);
+}
+
+float deviceScaleOf (juce::Graphics& g)
+{
+    return g.getInternalContext().getPhysicalPixelScaleFactor();
+}
+
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<float> origin, float pixelScale,
+                       juce::Rectangle<float> area)
+{
+    if (! image.isValid() || pixelScale <= 0.0f)
+        return;
+
+    // Undoes the context's scale exactly, so the renderer takes its untransformed blit.
+    const auto transform = juce::AffineTransform::scale (1.0f / pixelScale).translated (origin);
+    // Drawn whole whatever opacity the caller left set.
+    g.setOpacity (1.0f);
+    const auto covered = juce::Rectangle<float> (origin.x, origin.y, static_cast<float> (image.getWidth()) / pixelScale,
+                                                 static_cast<float> (image.getHeight()) / pixelScale);
+
+    if (area.contains (covered))
+    {
+        g.drawImageTransformed (image, transform);
+        return;
+    }
+
+    // The last row and column of a copy at a fractional scale may reach past the area.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (area.getSmallestIntegerContainer());
+    g.drawImageTransformed (image, transform);
+}
+
+const juce::Image& GraphBackground::prepareDeviceCopy (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    return deviceCopyFor (deviceScaleOf (g), area);
+}
+
+void GraphBackground::drawAtDeviceScale (juce::Graphics& g, const juce::Image& source,
+                                         juce::Rectangle<float> area) const
+{
+    drawAtPixelScale (g, source, area.getPosition(), deviceScale, area);
 }
 } // namespace orvex

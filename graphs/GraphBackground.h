@@ -30,17 +30,22 @@ public:
     // Draws the background over `area` (the component's local bounds) at the context's scale.
     void draw (juce::Graphics& g, juce::Rectangle<float> area);
 
-    // The copy for drawing over `area` in `g`, made again when the context's scale or the area's
-    // size changed; null while there is no image. An owner may draw more into an image of the
-    // copy's size and scale and show that with drawAtDeviceScale.
+    // The copy for drawing over `area` at `scale` pixels per unit, made when needed; null before
+    // the first render. Its real scale is getDeviceScale(), lower than asked only for a copy
+    // that would outgrow the pixel budget.
+    const juce::Image& deviceCopyFor (float scale, juce::Rectangle<float> area);
+    float getDeviceScale() const noexcept { return deviceScale; }
+
+    // The opaque copy for painting `component` (its whole bounds) onto `g`, composited over the
+    // window colour its owners paint behind every graph; null before the first render.
+    const juce::Image& screenCopyFor (juce::Graphics& g, const juce::Component& component);
+
+    // deviceCopyFor at the context's scale: an owner may draw more into an image of the copy's
+    // size and scale and show that with drawAtDeviceScale.
     const juce::Image& prepareDeviceCopy (juce::Graphics& g, juce::Rectangle<float> area);
 
     // Draws an image of the copy's size, made for the copy's scale, 1:1 over `area`.
     void drawAtDeviceScale (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area) const;
-
-    // Pixels of the copy per logical pixel: the context's scale, or less when the copy would
-    // outgrow the image budget.
-    float getDeviceScale() const noexcept { return deviceScale; }
 
     // The copy last drawn, for tests and benchmarks.
     const juce::Image& getDeviceCopy() const noexcept { return deviceCopy; }
@@ -53,4 +58,14 @@ private:
     juce::Rectangle<float> deviceArea;
     std::optional<juce::Colour> underlay;
 };
+
+// The physical pixels per logical unit of the context (the peer's scale and every transform).
+float deviceScaleOf (juce::Graphics& g);
+
+// Draws `image`, which holds `pixelScale` pixels per logical unit and whose pixel (0, 0) lies at
+// `origin`, over `area` of the context: a 1:1 blit when the context's scale is `pixelScale` and
+// the origin falls on a device pixel. Only where the image reaches past `area` is it clipped. The
+// context's opacity is set to 1.
+void drawAtPixelScale (juce::Graphics& g, const juce::Image& image, juce::Point<float> origin, float pixelScale,
+                       juce::Rectangle<float> area);
 } // namespace orvex

@@ -61,13 +61,26 @@ void GraphBackgroundCache::store (const GraphBackgroundKey& key, const juce::Ima
 float graphImageScale (int width, int height) noexcept
 {
     const auto pixels = static_cast<double> (juce::jmax (width, 1)) * static_cast<double> (juce::jmax (height, 1));
-    const auto budget = static_cast<double> (maxGraphImageBytes / 4);
+    const auto budgetPixels = static_cast<double> (maxGraphImageBytes) / 4.0; // ARGB
 
-    if (pixels * 4.0 <= budget)
+    // At scale 2 the image holds four pixels for each of the component's.
+    if (pixels * 4.0 <= budgetPixels)
         return 2.0f;
 
     // Rounded down a little, so that rounding the image size up cannot overshoot the budget.
-    return static_cast<float> (std::sqrt (budget / pixels) * 0.999);
+    return static_cast<float> (std::sqrt (budgetPixels / pixels) * 0.999);
+}
+
+float boundedPixelScale (float width, float height, float scale, int bytesPerPixel) noexcept
+{
+    const auto bytes = static_cast<double> (width) * static_cast<double> (height) * static_cast<double> (scale)
+        * static_cast<double> (scale) * static_cast<double> (bytesPerPixel);
+
+    if (bytes <= static_cast<double> (maxGraphImageBytes))
+        return scale;
+
+    // Rounded down a little, so that rounding the image size up cannot overshoot the budget.
+    return scale * static_cast<float> (std::sqrt (static_cast<double> (maxGraphImageBytes) / bytes) * 0.999);
 }
 
 juce::Rectangle<int> graphImageBounds (int width, int height) noexcept

@@ -83,6 +83,10 @@ inline constexpr std::int64_t maxGraphImageBytes = 32 * 1024 * 1024;
 // below 2 that keeps the image within maxGraphImageBytes.
 float graphImageScale (int width, int height) noexcept;
 
+// `scale`, or the largest scale below it at which an image of this logical size stays within
+// maxGraphImageBytes (4 bytes a pixel for ARGB, 3 for RGB).
+float boundedPixelScale (float width, float height, float scale, int bytesPerPixel = 4) noexcept;
+
 // The image size for a component of this logical size at graphImageScale, at least 1 x 1.
 juce::Rectangle<int> graphImageBounds (int width, int height) noexcept;
 

@@ -506,7 +506,8 @@ void SpectrumPanel::composeFrame (const juce::Image& copy, const Look& look)
 
         for (int y = 0; y < deviceClip.getHeight(); ++y)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
-                         static_cast<std::size_t> (deviceClip.getWidth() * from.pixelStride));
+                         static_cast<std::size_t> (deviceClip.getWidth())
+                             * static_cast<std::size_t> (from.pixelStride));
 
         juce::Graphics g (frame);
         g.addTransform (juce::AffineTransform::scale (scale));

@@ -27,7 +27,9 @@ namespace
 // session is left alive rather than destroyed on a thread that must not touch windows or timers.
 struct SessionOnItsWay
 {
-    explicit SessionOnItsWay (std::unique_ptr<orvex::OrvexSession> s) : session (std::move (s)) {}
+    explicit SessionOnItsWay (std::unique_ptr<orvex::OrvexSession> s)
+        : session (std::move (s))
+    {}
 
     ~SessionOnItsWay()
     {

@@ -21,6 +21,82 @@ float toDb (float magnitude) noexcept
     return magnitude > 1.0e-8f ? 20.0f * std::log10 (magnitude) : floorDb;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// 20 log10 (m) of four finite magnitudes above 1e-8, within 1e-5 dB of the exact value (as
+// close as the library's own): m = 2^e f with f in [sqrt 0.5, sqrt 2), and
+// ln f = 2 atanh s = 2 (s + s^3/3 + ... + s^9/9) with s = (f - 1) / (f + 1), |s| < 0.172.
+__m128 decibels (__m128 m) noexcept
+{
+    const __m128i halfRoot = _mm_set1_epi32 (0x3f3504f3); // the bits of sqrt 0.5
+    const __m128i shifted = _mm_sub_epi32 (_mm_castps_si128 (m), halfRoot);
+    const __m128 e = _mm_cvtepi32_ps (_mm_srai_epi32 (shifted, 23));
+    const __m128 f = _mm_castsi128_ps (_mm_add_epi32 (_mm_and_si128 (shifted, _mm_set1_epi32 (0x007fffff)), halfRoot));
+
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 s = _mm_div_ps (_mm_sub_ps (f, one), _mm_add_ps (f, one));
+    const __m128 s2 = _mm_mul_ps (s, s);
+    __m128 series = _mm_set1_ps (1.0f / 9.0f);
+    series = _mm_add_ps (_mm_mul_ps (series, s2), _mm_set1_ps (1.0f / 7.0f));
+    series = _mm_add_ps (_mm_mul_ps (series, s2), _mm_set1_ps (1.0f / 5.0f));
+    series = _mm_add_ps (_mm_mul_ps (series, s2), _mm_set1_ps (1.0f / 3.0f));
+    const __m128 lnF = _mm_mul_ps (_mm_set1_ps (2.0f), _mm_add_ps (s, _mm_mul_ps (_mm_mul_ps (s, s2), series)));
+
+    // e times 20 log10 2, split so that e times its leading part is exact; ln f times 20 / ln 10.
+    const __m128 leading = _mm_mul_ps (e, _mm_set1_ps (6.0205078125f));
+    const __m128 rest =
+        _mm_add_ps (_mm_mul_ps (e, _mm_set1_ps (9.21007796e-5f)), _mm_mul_ps (lnF, _mm_set1_ps (8.68588964f)));
+    return _mm_add_ps (leading, rest);
+}
+#endif
+
+// The largest of values[first..last], at least 0; exact, so the order does not matter.
+float largestOf (const float* values, int first, int last) noexcept
+{
+    float largest = 0.0f;
+    int i = first;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    if (last - first >= 7)
+    {
+        __m128 wide = _mm_setzero_ps();
+
+        for (; i + 3 <= last; i += 4)
+            wide = _mm_max_ps (wide, _mm_loadu_ps (values + i));
+
+        wide = _mm_max_ps (wide, _mm_shuffle_ps (wide, wide, _MM_SHUFFLE (1, 0, 3, 2)));
+        wide = _mm_max_ps (wide, _mm_shuffle_ps (wide, wide, _MM_SHUFFLE (2, 3, 0, 1)));
+        largest = _mm_cvtss_f32 (wide);
+    }
+#endif
+
+    for (; i <= last; ++i)
+        largest = std::max (values[i], largest);
+
+    return largest;
+}
+
+// raw[i] = max (20 log10 (m[i]), -100), and -100 for a magnitude of 1e-8 or less.
+void toLevels (const float* magnitudes, float* levels, int count) noexcept
+{
+    int i = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128 smallest = _mm_set1_ps (1.0e-8f);
+    const __m128 floor = _mm_set1_ps (floorDb);
+
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 m = _mm_loadu_ps (magnitudes + i);
+        const __m128 audible = _mm_cmpgt_ps (m, smallest);
+        const __m128 db = _mm_or_ps (_mm_and_ps (audible, decibels (m)), _mm_andnot_ps (audible, floor));
+        _mm_storeu_ps (levels + i, _mm_max_ps (db, floor));
+    }
+#endif
+
+    for (; i < count; ++i)
+        levels[i] = std::max (toDb (magnitudes[i]), floorDb);
+}
+
 // floor/ceil of a non-negative ratio as an integer, limited to `limit` before the conversion so
 // that an extreme rate cannot overflow it.
 std::int32_t limitedToInt (double value, std::int32_t limit) noexcept
@@ -418,8 +494,8 @@ bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::i
     Vector::multiply (workLeft + older, ringLeft, window + older, ringWrite);
     Vector::multiply (workRight + older, ringRight, window + older, ringWrite);
 
-    fft.performFrequencyOnlyForwardTransform (workLeft, true);
-    fft.performFrequencyOnlyForwardTransform (workRight, true);
+    transformToMagnitudes (workLeft, binsUsed);
+    transformToMagnitudes (workRight, binsUsed);
 
     float raw[numBands];
     gatherBands (raw);
@@ -427,12 +503,50 @@ bool SignalAnalyzer::computeSpectrum (AnalysisSnapshot& out, double rate, std::i
     return true;
 }
 
+// The framework's frequency-only transform gives the same magnitudes, but through a complex
+// absolute value per bin (a hypot call) and by clearing the unused half: most of a frame's cost.
+// This is the real-only transform on the same engine, then one vectorised square root per bin.
+void SignalAnalyzer::transformToMagnitudes (float* work, std::int32_t bins) const noexcept
+{
+    fft.performRealOnlyForwardTransform (work, true);
+    binMagnitudes (work, bins);
+}
+
+// |X(k)| = sqrt (re^2 + im^2) of bins 0..bins-1 from the transform's (re, im) pairs, written in
+// place to data[0..bins-1]; each store lands below every pair still to be read. Squares stay in
+// single precision's normal range for |X| from about 1e-19 to 1.8e19: far below the -100 dB floor
+// and far above any real signal.
+void SignalAnalyzer::binMagnitudes (float* data, std::int32_t bins) noexcept
+{
+    std::int32_t k = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; k + 4 <= bins; k += 4)
+    {
+        const __m128 low = _mm_loadu_ps (data + 2 * k);
+        const __m128 high = _mm_loadu_ps (data + 2 * k + 4);
+        const __m128 re = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m128 im = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        _mm_storeu_ps (data + k, _mm_sqrt_ps (_mm_add_ps (_mm_mul_ps (re, re), _mm_mul_ps (im, im))));
+    }
+#endif
+
+    for (; k < bins; ++k)
+    {
+        const float re = data[2 * k];
+        const float im = data[2 * k + 1];
+        data[k] = std::sqrt (re * re + im * im);
+    }
+}
+
 void SignalAnalyzer::gatherBands (float* raw) const noexcept
 {
     // Both channels combined as the root mean square of their magnitudes, scaled so that a
-    // full-scale sine at a bin centre reads about 0 dB; only the bins some band reads.
+    // full-scale sine at a bin centre reads about 0 dB; only the bins some band reads. The root
+    // is taken per band, not per bin: the largest root of a band's bins is the root of their
+    // largest mean square, to the bit, as the rounded square root never decreases.
     const float scale = 2.0f / windowSum;
-    alignas (16) float mag[numBins + 4];
+    alignas (16) float power[numBins + 4];
     int k = 0;
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -445,7 +559,7 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
         const __m128 l = _mm_mul_ps (_mm_load_ps (workLeft + k), scales);
         const __m128 r = _mm_mul_ps (_mm_load_ps (workRight + k), scales);
         const __m128 sum = _mm_add_ps (_mm_mul_ps (l, l), _mm_mul_ps (r, r));
-        _mm_store_ps (mag + k, _mm_sqrt_ps (_mm_mul_ps (sum, half)));
+        _mm_store_ps (power + k, _mm_mul_ps (sum, half));
     }
 #endif
 
@@ -453,26 +567,27 @@ void SignalAnalyzer::gatherBands (float* raw) const noexcept
     {
         const float l = workLeft[k] * scale;
         const float r = workRight[k] * scale;
-        mag[k] = std::sqrt ((l * l + r * r) * 0.5f);
+        power[k] = (l * l + r * r) * 0.5f;
     }
+
+    alignas (16) float bandMagnitude[numBands];
 
     for (int i = 0; i < numBands; ++i)
     {
         const auto& band = bandBins[i];
-        float m = 0.0f;
 
         if (band.interpolate)
         {
-            m = mag[band.bin + 1] * band.frac + mag[band.bin] * (1.0f - band.frac);
+            bandMagnitude[i] =
+                std::sqrt (power[band.bin + 1]) * band.frac + std::sqrt (power[band.bin]) * (1.0f - band.frac);
         }
         else
         {
-            for (int bin = band.first; bin <= band.last; ++bin)
-                m = std::max (mag[bin], m);
+            bandMagnitude[i] = std::sqrt (largestOf (power, band.first, band.last));
         }
-
-        raw[i] = std::max (toDb (m), floorDb);
     }
+
+    toLevels (bandMagnitude, raw, numBands);
 }
 
 void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, std::int32_t smoothing,
@@ -482,16 +597,47 @@ void SignalAnalyzer::applyBallistics (AnalysisSnapshot& out, const float* raw, s
     const float attackCoef = std::exp (-elapsed / attackSeconds[s]);
     const float releaseCoef = std::exp (-elapsed / releaseSeconds[s]);
 
+    // The bands with their outer neighbours repeated: padded[i + 1] is band i.
+    float padded[numBands + 2];
+    std::copy (raw, raw + numBands, padded + 1);
+    padded[0] = raw[0];
+    padded[numBands + 1] = raw[numBands - 1];
+
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four bands at a time; the same single-precision operations in the same order.
+    static_assert (numBands % 4 == 0);
+    const __m128 attack = _mm_set1_ps (attackCoef);
+    const __m128 release = _mm_set1_ps (releaseCoef);
+    const __m128 side = _mm_set1_ps (0.15f);
+    const __m128 centre = _mm_set1_ps (0.7f);
+    const __m128 one = _mm_set1_ps (1.0f);
+
+    for (int i = 0; i < numBands; i += 4)
+    {
+        const __m128 below = _mm_loadu_ps (padded + i);
+        const __m128 own = _mm_loadu_ps (padded + i + 1);
+        const __m128 above = _mm_loadu_ps (padded + i + 2);
+        const __m128 mixed =
+            _mm_add_ps (_mm_mul_ps (side, above), _mm_add_ps (_mm_mul_ps (centre, own), _mm_mul_ps (side, below)));
+        const __m128 target = _mm_max_ps (own, mixed);
+        const __m128 current = _mm_loadu_ps (smoothed + i);
+        const __m128 rising = _mm_cmplt_ps (current, target);
+        const __m128 coef = _mm_or_ps (_mm_and_ps (rising, attack), _mm_andnot_ps (rising, release));
+        _mm_storeu_ps (smoothed + i,
+                       _mm_add_ps (current, _mm_mul_ps (_mm_sub_ps (one, coef), _mm_sub_ps (target, current))));
+    }
+#else
     for (int i = 0; i < numBands; ++i)
     {
-        const float below = raw[std::max (i - 1, 0)];
-        const float above = raw[std::min (i + 1, numBands - 1)];
+        const float below = padded[i];
+        const float above = padded[i + 2];
 
         // Fills dips between bands but never lowers a band below its own value.
         const float target = std::max (0.15f * above + (0.7f * raw[i] + 0.15f * below), raw[i]);
         const float coef = smoothed[i] < target ? attackCoef : releaseCoef;
         smoothed[i] = smoothed[i] + (1.0f - coef) * (target - smoothed[i]);
     }
+#endif
 
     std::copy (smoothed, smoothed + numBands, out.spectrum);
     const auto& delayed = history[(historySlot + 4) % historyRows];

@@ -35,6 +35,9 @@ public:
     const AnalysisSnapshot& process (StereoFifo& fifo, std::int32_t smoothing, float dt,
                                      const AnalysisRequest& request) noexcept;
 
+    // The last snapshot made, without analysing anything (its sampleRate is the rate in use).
+    const AnalysisSnapshot& getSnapshot() const noexcept { return snapshot; }
+
 private:
     friend struct SignalAnalyzerProbe;
 
@@ -46,6 +49,8 @@ private:
     void feedWaveform (const float* left, const float* right, std::int32_t count) noexcept;
 
     bool computeSpectrum (AnalysisSnapshot& out, double rate, std::int32_t smoothing, float elapsed) noexcept;
+    void transformToMagnitudes (float* work, std::int32_t bins) const noexcept;
+    static void binMagnitudes (float* data, std::int32_t bins) noexcept;
     void gatherBands (float* raw) const noexcept;
     void applyBallistics (AnalysisSnapshot& out, const float* raw, std::int32_t smoothing, float elapsed) noexcept;
     void prepareBands (double rate) noexcept;

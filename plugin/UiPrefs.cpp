@@ -21,7 +21,7 @@ bool isMalformedFile (const juce::File& file)
 
     juce::MemoryBlock bytes;
     return ! file.loadFileAsData (bytes)
-        || ! korlune::isSafeXmlText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        || ! korlune::isSafeXmlFile (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }
 
 // One open UI preference file. The framework's own default path on Linux ignores the

@@ -14,8 +14,11 @@ triple=x86_64-w64-mingw32
 jobs=${ORVEX_JOBS:-$(nproc)}
 cache=${ORVEX_MINGW_CACHE:-${HOME:-$root/build}/.cache/korlune-orvex}
 
-key=$( { cat "$0" "$toolchain"; "$triple-gcc-posix" --version; dpkg-query -W googletest; } \
-    | sha256sum | cut -c1-16)
+# shellcheck source=scripts/debian-sources.sh
+. "$root/scripts/debian-sources.sh"
+
+key=$( { cat "$0" "$root/scripts/debian-sources.sh" "$toolchain"; "$triple-gcc-posix" --version;
+    dpkg-query -W googletest; } | sha256sum | cut -c1-16)
 prefix="$cache/mingw-deps-$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -37,22 +40,8 @@ fail() {
     exit 1
 }
 
-# Source packages through apt with a private list of source suites, so the system's apt
-# configuration stays as it is. Only bookworm and bookworm-updates: the security suite's source
-# files are not served here.
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-cat >"$apt_dir/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-EOF
-apt() {
-    apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts" \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" "$@"
-}
 echo "build-windows-deps: fetching Debian sources of libpng1.6, libjpeg-turbo, fftw3" >&2
-apt update >>"$log" 2>&1 || fail "apt-get update (deb-src)"
-(cd "$work/src" && apt source libpng1.6 libjpeg-turbo fftw3) >>"$log" 2>&1 || fail "apt-get source"
+debian_sources "$work" "$log" libpng1.6 libjpeg-turbo fftw3 || fail "fetching the sources"
 
 srcdir() {
     for d in "$work/src/$1"-*; do

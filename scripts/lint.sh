@@ -9,8 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/lint"
 jobs=${ORVEX_JOBS:-$(nproc)}
 
-# Configuring is enough: the analysed files include no generated header.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The one generated header the analysed files include: the embedded logo's BinaryData.h.
+cmake --build "$build" --target orvex_resources >/dev/null
 
 if [ "$#" -gt 0 ]; then
     files=""

@@ -146,7 +146,7 @@ Options parseOptions (int argc, char** argv)
             }
 
             if (! ok)
-                fail ("bad value '" + value + "' for " + arg);
+                fail (std::string ("bad value '").append (value).append ("' for ").append (arg));
 
             continue;
         }

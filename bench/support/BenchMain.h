@@ -87,6 +87,7 @@ struct Ratio
 {
     std::string label, subject, reference;
     double target;
+    double targetMilliseconds = 0.0; // an absolute limit on the subject as well, when above 0
 };
 
 // Runs the registered benchmarks and prints each ratio with its target. Returns the exit code.
@@ -105,12 +106,15 @@ inline int runAndReport (int argc, char** argv, const std::vector<Ratio>& ratios
         const auto subject = reporter.nanoseconds (ratio.subject);
         const auto reference = reporter.nanoseconds (ratio.reference);
 
-        if (subject > 0.0 && reference > 0.0 && ratio.target > 0.0)
+        if (subject > 0.0 && reference > 0.0 && ratio.targetMilliseconds > 0.0)
+            std::printf ("%s: %.3f ms, %.2fx the reference (%.3f ms; target at most %.2f ms)\n", ratio.label.c_str(),
+                         subject * 1e-6, subject / reference, reference * 1e-6, ratio.targetMilliseconds);
+        else if (subject > 0.0 && reference > 0.0 && ratio.target > 0.0)
             std::printf ("%s: %.2fx (%.1f ns against %.1f ns; target at most %.2fx)\n", ratio.label.c_str(),
                          subject / reference, subject, reference, ratio.target);
         else if (subject > 0.0 && reference > 0.0)
-            std::printf ("%s: %.2fx (%.3f ms against %.3f ms)\n", ratio.label.c_str(), subject / reference,
-                         subject * 1.0e-6, reference * 1.0e-6);
+            std::printf ("%s: %.3f ms, %.2fx the reference (%.3f ms)\n", ratio.label.c_str(), subject * 1e-6,
+                         subject / reference, reference * 1e-6);
     }
 
     benchmark::Shutdown();

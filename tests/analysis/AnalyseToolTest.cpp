@@ -52,7 +52,7 @@ juce::File writeWav (const juce::File& file, double rate, int channels, int fram
 
     if (writer != nullptr)
     {
-        stream.release();
+        [[maybe_unused]] const auto* ownedByTheWriter = stream.release();
         writer->writeFromAudioSampleBuffer (buffer, 0, frames);
     }
 

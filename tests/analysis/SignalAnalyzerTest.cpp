@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -121,7 +120,7 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
     for (int t = 0; t < 7; ++t)
     {
         rig.idle (request);
-        ASSERT_EQ (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0) << t;
+        ASSERT_TRUE (sameValues (s.spectrum, before.spectrum)) << t;
         ASSERT_EQ (s.waveIdentity, before.waveIdentity);
     }
 
@@ -144,8 +143,40 @@ TEST (SignalAnalyzer, SpectrumDecaysOnlyOnceTheAnalysisIsStale)
 
     // Only what is shown decays: the ballistics state and the delayed trace stay.
     EXPECT_EQ (rig.probe().smoothed (289), smoothedPeak);
-    EXPECT_EQ (std::memcmp (s.spectrumDelayed, before.spectrumDelayed, sizeof (s.spectrumDelayed)), 0);
+    EXPECT_TRUE (sameValues (s.spectrumDelayed, before.spectrumDelayed));
     EXPECT_EQ (s.waveIdentity, before.waveIdentity);
+}
+
+TEST (SignalAnalyzer, StaleSpectrumDecaysWithA02SecondTimeConstantFromItsLastFrame)
+{
+    Rig rig;
+    const auto request = only (true, false, false, false);
+    rig.run (sine (1000.0, 48000.0), 0.5, request);
+    const auto& s = rig.tick (sine (1000.0, 48000.0), 800, request, 0.03f); // the last frame
+    const float last = s.spectrum[289];
+    ASSERT_GT (last, -3.0f);
+
+    // Each decay goes the whole way from the last frame: the idle time before the analysis went
+    // stale counts, and so does every tick between two decays.
+    double sinceFrame = 0.0;
+    float previous = last;
+    int decays = 0;
+
+    for (int t = 0; t < 60; ++t)
+    {
+        rig.idle (request);
+        sinceFrame += static_cast<double> (tickDt);
+
+        if (s.spectrum[289] != previous)
+        {
+            ++decays;
+            const double expected = -100.0 + (static_cast<double> (last) + 100.0) * std::exp (-sinceFrame / 0.2);
+            ASSERT_NEAR (s.spectrum[289], expected, 2.0e-3) << "after " << sinceFrame << " s";
+            previous = s.spectrum[289];
+        }
+    }
+
+    EXPECT_GE (decays, 25);
 }
 
 TEST (SignalAnalyzer, SpectrumClockRunsAtMost35TimesASecond)
@@ -194,6 +225,60 @@ TEST (SignalAnalyzer, SpectrumClockRunsAtMost35TimesASecond)
     EXPECT_LE (computations, 350);
 }
 
+TEST (SignalAnalyzer, TheRequestsSmoothingSetsTheBallistics)
+{
+    struct Case
+    {
+        std::int32_t smoothing;
+        float attack;
+        float release;
+    };
+    const float elapsed = 0.03f;
+
+    for (const auto& c : { Case { 0, 0.02f, 0.09f }, Case { 1, 0.045f, 0.2f }, Case { 2, 0.08f, 0.38f } })
+    {
+        // Where the bands head for: the same ring, settled in one frame.
+        Rig reference;
+        auto frozen = only (true, false, false, false);
+        frozen.running = false;
+        reference.tick (sine (1000.0, 48000.0), 8192, frozen);
+        ASSERT_TRUE (reference.probe().computeSpectrum (1000.0f, c.smoothing));
+        const AnalysisSnapshot target = reference.probe().snapshot();
+
+        // Through the driver: the first frame rises by the attack's share of the way...
+        Rig rig;
+        const auto request = only (true, false, false, false);
+        const AnalysisSnapshot rose = rig.tick (sine (1000.0, 48000.0), 8192, request, elapsed, c.smoothing);
+        int checked = 0;
+
+        for (int band = 0; band < 512; ++band)
+        {
+            if (target.spectrum[band] > -90.0f)
+            {
+                EXPECT_NEAR ((rose.spectrum[band] + 100.0f) / (target.spectrum[band] + 100.0f),
+                             1.0f - std::exp (-elapsed / c.attack), 1.0e-4f)
+                    << c.smoothing << " band " << band;
+                ++checked;
+            }
+        }
+
+        // ...and a ring of silence brings every band down by the release's share.
+        const auto& fell = rig.tick (constant (0.0f, 0.0f), 8192, request, elapsed, c.smoothing);
+
+        for (int band = 0; band < 512; ++band)
+        {
+            if (rose.spectrum[band] > -90.0f)
+            {
+                EXPECT_NEAR ((rose.spectrum[band] - fell.spectrum[band]) / (rose.spectrum[band] + 100.0f),
+                             1.0f - std::exp (-elapsed / c.release), 1.0e-4f)
+                    << c.smoothing << " band " << band;
+            }
+        }
+
+        EXPECT_GT (checked, 5) << c.smoothing;
+    }
+}
+
 TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
 {
     Rig rig;
@@ -205,7 +290,7 @@ TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
     request.historySeconds = 1.0f; // a history change does not rebuild while frozen either
     rig.run (sine (3000.0, 48000.0, 1.0f, -1.0f), 0.3, request);
 
-    EXPECT_EQ (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0);
+    EXPECT_TRUE (sameValues (s.spectrum, before.spectrum));
     EXPECT_EQ (s.waveIdentity, before.waveIdentity);
     EXPECT_EQ (s.waveSeconds, 4.0f);
     EXPECT_EQ (rig.probe().spectrumClock(), 0.0f);
@@ -217,7 +302,7 @@ TEST (SignalAnalyzer, FreezeKeepsSpectrumAndWaveformButNotLevelsOrStereo)
     rig.tick (sine (3000.0, 48000.0, 1.0f, -1.0f), 800, request, 0.03f);
     EXPECT_EQ (s.waveSeconds, 1.0f);
     EXPECT_GT (s.waveIdentity, before.waveIdentity);
-    EXPECT_NE (std::memcmp (s.spectrum, before.spectrum, sizeof (s.spectrum)), 0);
+    EXPECT_FALSE (sameValues (s.spectrum, before.spectrum));
 }
 
 TEST (SignalAnalyzer, ARequestedAgainStageStartsClearButTheSpectrumKeepsItsRing)
@@ -291,8 +376,8 @@ TEST (SignalAnalyzer, ResetClearsEveryStageForTheRate)
         EXPECT_EQ (probe.completedColumns(), 0);
         EXPECT_EQ (probe.pointsCount(), 0);
         EXPECT_EQ (probe.smoothed (100), -100.0f);
-        EXPECT_EQ (std::memcmp (s.spectrum, fresh.spectrum, sizeof (s.spectrum)), 0);
-        EXPECT_EQ (std::memcmp (s.waveMax, fresh.waveMax, sizeof (s.waveMax)), 0);
+        EXPECT_TRUE (sameValues (s.spectrum, fresh.spectrum));
+        EXPECT_TRUE (sameValues (s.waveMax, fresh.waveMax));
         EXPECT_EQ (s.waveColumns, 2048);
         EXPECT_EQ (s.waveSeconds, 4.0f);
         EXPECT_EQ (s.correlation, 1.0f);

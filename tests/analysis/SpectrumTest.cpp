@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -27,8 +26,8 @@ float loudestNear (const AnalysisSnapshot& s, int band)
     return *std::max_element (s.spectrum + band - 2, s.spectrum + band + 3);
 }
 
-// The frame as the formulas give it, evaluated directly: three powers per band, the ring read
-// index by index, one bin at a time.
+// The frame as the formulas give it, evaluated directly: the framework's frequency-only
+// transform, three powers per band, the ring read index by index, one bin at a time.
 std::vector<float> referenceFirstFrame (const std::vector<float>& left, const std::vector<float>& right, double rate,
                                         std::int32_t smoothing, float elapsed)
 {
@@ -114,11 +113,16 @@ TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
         double rate;
         std::int32_t smoothing;
         int extra;
+        float gain;
+        float elapsed;
     };
 
-    // Extra samples move the ring's write position, so the window reads across the wrap.
-    for (const auto& c : { Case { 44100.0, 1, 0 }, Case { 48000.0, 0, 1000 }, Case { 96000.0, 2, 5555 },
-                           Case { 22050.0, 1, 3 }, Case { 192000.0, 1, 8191 } })
+    // Extra samples move the ring's write position, so the window reads across the wrap. A long
+    // elapsed time settles the ballistics, so the bands show their levels as they are: loud ones
+    // above 0 dB and quiet ones near the floor.
+    for (const auto& c : { Case { 44100.0, 1, 0, 1.0f, 1.0f / 35.0f }, Case { 48000.0, 0, 1000, 1.0f, 1.0f / 35.0f },
+                           Case { 96000.0, 2, 5555, 1.0f, 1.0f / 35.0f }, Case { 22050.0, 1, 3, 16.0f, 1000.0f },
+                           Case { 192000.0, 1, 8191, 0.001f, 1000.0f } })
     {
         Rig rig (c.rate);
         auto probe = rig.probe();
@@ -129,21 +133,26 @@ TEST (Spectrum, FrameEqualsTheFormulasEvaluatedDirectly)
         for (int i = 0; i < 8192 + c.extra; ++i)
         {
             const double t = i / c.rate;
-            left.push_back (static_cast<float> (0.7 * std::sin (2.0 * 3.14159265358979 * 60.0 * t))
-                            + 0.01f * random.nextFloat());
-            right.push_back (static_cast<float> (0.3 * std::sin (2.0 * 3.14159265358979 * 3777.0 * t))
-                             - 0.02f * random.nextFloat());
+            left.push_back (c.gain
+                            * (static_cast<float> (0.7 * std::sin (2.0 * 3.14159265358979 * 60.0 * t))
+                               + 0.01f * random.nextFloat()));
+            right.push_back (c.gain
+                             * (static_cast<float> (0.3 * std::sin (2.0 * 3.14159265358979 * 3777.0 * t))
+                                - 0.02f * random.nextFloat()));
             probe.pushSample (left.back(), right.back(), request);
         }
 
-        ASSERT_TRUE (probe.computeSpectrum (1.0f / 35.0f, c.smoothing));
+        ASSERT_TRUE (probe.computeSpectrum (c.elapsed, c.smoothing));
 
         const std::vector<float> latestLeft (left.end() - 8192, left.end()),
             latestRight (right.end() - 8192, right.end());
-        const auto expected = referenceFirstFrame (latestLeft, latestRight, c.rate, c.smoothing, 1.0f / 35.0f);
+        const auto expected = referenceFirstFrame (latestLeft, latestRight, c.rate, c.smoothing, c.elapsed);
 
+        // The frame's magnitudes equal the framework's within 1e-6 relative (9e-6 dB), and its
+        // levels lie within 1e-5 dB of the exact logarithm, as the library's do.
         for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (probe.snapshot().spectrum[i], expected[static_cast<std::size_t> (i)]) << c.rate << " band " << i;
+            ASSERT_NEAR (probe.snapshot().spectrum[i], expected[static_cast<std::size_t> (i)], 2.0e-5f)
+                << c.rate << " band " << i;
     }
 }
 
@@ -207,7 +216,7 @@ TEST (Spectrum, NothingIsComputedBeforeTheRingHolds8192Samples)
 
     const AnalysisSnapshot before = probe.snapshot();
     EXPECT_FALSE (probe.computeSpectrum (1.0f / 35.0f));
-    EXPECT_EQ (std::memcmp (probe.snapshot().spectrum, before.spectrum, sizeof (before.spectrum)), 0);
+    EXPECT_TRUE (sameValues (probe.snapshot().spectrum, before.spectrum));
     EXPECT_EQ (probe.historySlot(), 0);
 
     probe.pushSample (tone (8191).first, tone (8191).second, request);
@@ -315,9 +324,7 @@ TEST (Spectrum, DelayedTraceIsTheSpectrumOfFourComputationsEarlier)
         if (computation <= 4)
             EXPECT_EQ (*std::max_element (s.spectrumDelayed, s.spectrumDelayed + 512), -100.0f) << computation;
         else
-            EXPECT_EQ (std::memcmp (s.spectrumDelayed, outputs[static_cast<std::size_t> (computation - 5)].data(),
-                                    sizeof (s.spectrumDelayed)),
-                       0)
+            EXPECT_TRUE (sameValues (s.spectrumDelayed, outputs[static_cast<std::size_t> (computation - 5)].data()))
                 << computation;
     }
 }

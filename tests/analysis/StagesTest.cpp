@@ -55,6 +55,41 @@ TEST (Levels, OverloadIsHeldForAboutOneSecondAndNeedsFullScale)
     }
 }
 
+TEST (Levels, OverloadShowsWhileItsHoldOutlastsTheTick)
+{
+    // With ticks of 1/8 s the hold of one second runs out on the eighth tick after the overload:
+    // the indication shows on the overload's tick and the six after it.
+    Rig rig;
+    const auto request = only (false, false, true, false);
+    EXPECT_TRUE (rig.tick (constant (1.0f, 0.0f), 800, request, 0.125f).clip);
+
+    for (int t = 1; t <= 6; ++t)
+        EXPECT_TRUE (rig.idle (request, 0.125f).clip) << t;
+
+    EXPECT_FALSE (rig.idle (request, 0.125f).clip);
+}
+
+TEST (Levels, RmsHoldsBetweenBurstsAndFallsOnlyOnceStale)
+{
+    Rig rig;
+    const auto request = only (false, false, true, false);
+    const auto& s = rig.run (sine (1000.0, 48000.0), 1.0, request);
+    const float rms = s.rmsDb[0];
+    const float peak = s.peakDb[0];
+
+    // 800-frame ticks hold for 0.12 s: seven idle ticks are a gap between bursts.
+    for (int t = 0; t < 7; ++t)
+    {
+        rig.idle (request);
+        EXPECT_EQ (s.rmsDb[0], rms) << t;
+    }
+
+    EXPECT_LT (s.peakDb[0], peak);
+
+    rig.idle (request);
+    EXPECT_LT (s.rmsDb[0], rms);
+}
+
 TEST (Levels, PeakFallsBy22DbASecondDownToTheFloor)
 {
     // With frames of silence (not stale) and with no frames at all (stale): the same fall.
@@ -114,6 +149,19 @@ TEST (Stereo, CorrelationAndWidthOfChannelPairs)
         EXPECT_NEAR (s.correlation, c.correlation, 1.0e-4f) << c.name;
         EXPECT_NEAR (s.stereoWidth, c.width, 1.0e-2f) << c.name;
         EXPECT_EQ (s.stereoPoints, 2048) << c.name;
+    }
+}
+
+TEST (Stereo, CorrelationAndWidthGlideWithA012SecondTimeConstant)
+{
+    // From the fresh readings (correlation 1, width 0) toward opposite channels (-1, 100).
+    for (const float dt : { 1.0f / 60.0f, 0.05f, 0.2f })
+    {
+        Rig rig;
+        const auto& s = rig.tick (sine (440.0, 48000.0, 0.5f, -0.5f), 4800, only (false, true, false, false), dt);
+        const float k = 1.0f - std::exp (-dt / 0.12f);
+        EXPECT_NEAR (s.correlation, 1.0f - 2.0f * k, 1.0e-5f) << dt;
+        EXPECT_NEAR (s.stereoWidth, 100.0f * k, 1.0e-3f) << dt;
     }
 }
 

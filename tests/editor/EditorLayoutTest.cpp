@@ -4,25 +4,25 @@ namespace orvex
 {
 namespace
 {
-    using test::SessionRig;
-    using R = juce::Rectangle<int>;
+using test::SessionRig;
+using R = juce::Rectangle<int>;
 
-    // The remembered record of "KorluneOrvexWindow", as every editor in the process shares it.
-    korluneui::WindowSizePreferences::Store& windowStore()
-    {
-        static korluneui::WindowSizePreferences holder ("KorluneOrvexWindow");
-        return holder.getStore();
-    }
+// The remembered record of "KorluneOrvexWindow", as every editor in the process shares it.
+korluneui::WindowSizePreferences::Store& windowStore()
+{
+    static korluneui::WindowSizePreferences holder ("KorluneOrvexWindow");
+    return holder.getStore();
+}
 
-    void setStore (int width, int height, int mode, std::array<korluneui::WindowSizePreferences::SizeRecord, 3> sizes = {})
-    {
-        auto& store = windowStore();
-        store.width = width;
-        store.height = height;
-        store.mode = mode;
-        store.sizes = sizes;
-        store.dirty = false;
-    }
+void setStore (int width, int height, int mode, std::array<korluneui::WindowSizePreferences::SizeRecord, 3> sizes = {})
+{
+    auto& store = windowStore();
+    store.width = width;
+    store.height = height;
+    store.mode = mode;
+    store.sizes = sizes;
+    store.dirty = false;
+}
 } // namespace
 
 TEST (EditorLayout, WorkedLayoutsToThePixel)
@@ -35,7 +35,15 @@ TEST (EditorLayout, WorkedLayoutsToThePixel)
     };
 
     const Case cases[] = {
-        { 480, 190, false, R (0, 0, 480, 31), R (326, 171, 91, 17), R (422, 171, 52, 17), R (3, 34, 474, 134), {}, {},
+        { 480,
+          190,
+          false,
+          R (0, 0, 480, 31),
+          R (326, 171, 91, 17),
+          R (422, 171, 52, 17),
+          R (3, 34, 474, 134),
+          {},
+          {},
           R (170, 171, 20, 18) },
         { 1200, 703, true, R (0, 0, 1200, 69), R (1068, 682, 78, 19), R (1150, 682, 45, 19), R (12, 81, 852, 589),
           R (876, 81, 312, 377), R (876, 470, 312, 200), R (206, 680, 20, 18) },

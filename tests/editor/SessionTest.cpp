@@ -8,24 +8,24 @@ namespace orvex
 {
 namespace
 {
-    using test::SessionRig;
+using test::SessionRig;
 
-    struct Expected
-    {
-        bool ticking, watching, capturing;
-    };
+struct Expected
+{
+    bool ticking, watching, capturing;
+};
 
-    void expectState (SessionRig& rig, Expected expected, const char* where)
-    {
-        EXPECT_EQ (rig.session->isTicking(), expected.ticking) << where;
-        EXPECT_EQ (rig.session->isWatching(), expected.watching) << where;
-        EXPECT_EQ (rig.state().uiActive.load(), expected.capturing) << where;
-    }
+void expectState (SessionRig& rig, Expected expected, const char* where)
+{
+    EXPECT_EQ (rig.session->isTicking(), expected.ticking) << where;
+    EXPECT_EQ (rig.session->isWatching(), expected.watching) << where;
+    EXPECT_EQ (rig.state().uiActive.load(), expected.capturing) << where;
+}
 
-    bool backlogDiscarded (SessionRig& rig)
-    {
-        return rig.state().fifo.numReady() == 0;
-    }
+bool backlogDiscarded (SessionRig& rig)
+{
+    return rig.state().fifo.numReady() == 0;
+}
 } // namespace
 
 TEST (Session, MovesThroughItsStatesAndDropsTheBacklogOnEverySwitch)
@@ -149,8 +149,8 @@ TEST (Session, TickDurationIsClampedAndMeasuredFromTheClock)
     auto editor = rig.makeEditor();
     rig.show (editor.get());
 
-    for (const auto [stepMs, dt] : { std::pair { 0.4, 0.001f }, std::pair { 16.0, 0.016f }, std::pair { 250.0, 0.2f },
-                                     std::pair { 1.0e7, 0.2f } })
+    for (const auto& [stepMs, dt] : { std::pair { 0.4, 0.001f }, std::pair { 16.0, 0.016f }, std::pair { 250.0, 0.2f },
+                                      std::pair { 1.0e7, 0.2f } })
     {
         rig.tick (stepMs);
         EXPECT_FLOAT_EQ (rig.session->getLastDt(), dt) << stepMs;
@@ -162,7 +162,7 @@ TEST (Session, ColourMapIsClampedAndWrittenOnlyWhenAskedTo)
     SessionRig rig;
     const auto file = uiPrefsFile (uiPrefsName);
 
-    for (const auto [map, stored] : { std::pair { 9, 6 }, std::pair { -1, 0 }, std::pair { 4, 4 } })
+    for (const auto& [map, stored] : { std::pair { 9, 6 }, std::pair { -1, 0 }, std::pair { 4, 4 } })
     {
         rig.session->setColourMap (map, false);
         EXPECT_EQ (rig.prefs().colourMap, stored) << map;

@@ -190,6 +190,8 @@ TEST_F (HostedPlugin, PassesAudioThroughBitExactForEveryBlockSize)
             instance->processBlock (buffer, midi);
 
             for (int channel = 0; channel < channels; ++channel)
+                // Bit for bit: the noise holds NaNs, which no value comparison finds equal.
+                // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
                 ASSERT_EQ (std::memcmp (buffer.getReadPointer (channel), original.getReadPointer (channel),
                                         sizeof (float) * (size_t)blockSize),
                            0)

@@ -118,6 +118,14 @@ TEST (PreferencesThreads, StateRestoreRacesNothing)
     prefs.colourMap = 2;
     processor.getStateInformation (stateB);
 
+    // Every field any thread may see holds a value some writer wrote: one of the two states, or
+    // (for the fields no state holds) what the message thread itself wrote.
+    const auto written = [] (int mode, int colourMap, int style, bool expanded, int waveformWindow)
+    {
+        return (mode == 1 || mode == 3) && (colourMap == 2 || colourMap == 6) && style == 2 && ! expanded
+            && waveformWindow == 2;
+    };
+
     // The host's state thread restores while the message thread reads and writes fields and
     // another host thread saves.
     std::thread restorer (
@@ -126,11 +134,14 @@ TEST (PreferencesThreads, StateRestoreRacesNothing)
             for (int i = 0; i < 2000; ++i)
             {
                 const auto& block = (i % 2 == 0) ? stateA : stateB;
-                processor.setStateInformation (block.getData(), (int)block.getSize());
+                processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
             }
 
             running = false;
         });
+
+    std::atomic<int> unwrittenSaves { 0 };
+    std::atomic<int> saves { 0 };
 
     std::thread saver (
         [&]
@@ -138,22 +149,44 @@ TEST (PreferencesThreads, StateRestoreRacesNothing)
             juce::MemoryBlock saved;
 
             while (running.load())
+            {
                 processor.getStateInformation (saved);
+                const auto xml =
+                    juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+                ++saves;
+
+                if (xml == nullptr
+                    || ! written (xml->getIntAttribute ("mode"), xml->getIntAttribute ("colourMap"),
+                                  xml->getIntAttribute ("style"), xml->getBoolAttribute ("expanded"),
+                                  xml->getIntAttribute ("waveformWindow")))
+                    ++unwrittenSaves;
+            }
         });
 
-    int reads = 0;
+    int unwrittenReads = 0;
+    int clobbered = 0;
+    int writes = 0;
 
     while (running.load())
     {
-        reads += prefs.mode + prefs.colourMap + (prefs.expanded ? 1 : 0);
-        prefs.frozen = ! prefs.frozen;
-        prefs.hoverHz = prefs.hoverHz + 1.0f;
+        if (! written (prefs.mode, prefs.colourMap, prefs.style, prefs.expanded, prefs.waveformWindow))
+            ++unwrittenReads;
+
+        // Fields no state holds: only this thread writes them, so it reads back its own values.
+        if (writes > 0 && (prefs.frozen != (writes % 2 == 1) || prefs.hoverHz != static_cast<float> (writes % 4096)))
+            ++clobbered;
+
+        ++writes;
+        prefs.frozen = writes % 2 == 1;
+        prefs.hoverHz = static_cast<float> (writes % 4096);
     }
 
     restorer.join();
     saver.join();
 
-    EXPECT_GE (reads, 0);
+    EXPECT_EQ (unwrittenReads, 0);
+    EXPECT_EQ (unwrittenSaves.load(), 0) << "of " << saves.load();
+    EXPECT_EQ (clobbered, 0) << "of " << writes;
     EXPECT_EQ (prefs.mode, 1);
     EXPECT_EQ (prefs.colourMap, 2);
 }

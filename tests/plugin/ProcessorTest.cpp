@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -75,7 +76,7 @@ TEST_F (Capture, DoesNothingWhileNoViewIsActive)
 
     EXPECT_EQ (state.fifo.writeIndex.load(), 0u);
     EXPECT_EQ (state.fifo.readIndex.load(), 0u);
-    EXPECT_EQ (std::memcmp (buffer.getReadPointer (1), original.getReadPointer (1), 256 * sizeof (float)), 0);
+    EXPECT_TRUE (std::equal (buffer.getReadPointer (1), buffer.getReadPointer (1) + 256, original.getReadPointer (1)));
 }
 
 TEST_F (Capture, CopiesChannelsZeroAndOneAndFeedsMonoToBoth)
@@ -100,7 +101,8 @@ TEST_F (Capture, CopiesChannelsZeroAndOneAndFeedsMonoToBoth)
         }
 
         for (int c = 0; c < channels; ++c)
-            EXPECT_EQ (std::memcmp (buffer.getReadPointer (c), original.getReadPointer (c), 300 * sizeof (float)), 0);
+            EXPECT_TRUE (
+                std::equal (buffer.getReadPointer (c), buffer.getReadPointer (c) + 300, original.getReadPointer (c)));
     }
 }
 
@@ -172,5 +174,63 @@ TEST (OrvexProcessor, ReportsItsFixedIdentity)
     EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getProgramName (5), "Default");
     EXPECT_EQ (processor.getParameters().size(), 0);
+}
+
+TEST (OrvexProcessor, StartsWithTheDefaultSettings)
+{
+    OrvexProcessor processor;
+    const auto& state = *processor.getUiState();
+    const auto& prefs = state.preferences;
+
+    EXPECT_EQ (prefs.mode, 0);
+    EXPECT_EQ (prefs.style, 2);
+    EXPECT_EQ (prefs.smoothing, 1);
+    EXPECT_FALSE (prefs.frozen);
+    EXPECT_FALSE (prefs.expanded);
+    EXPECT_EQ (prefs.displayedSmoothing, 1);
+    EXPECT_EQ (prefs.hoverHz, 247.0f);
+    EXPECT_EQ (prefs.fps, 60);
+    EXPECT_TRUE (prefs.pinned);
+    EXPECT_EQ (prefs.colourMap, 0);
+    EXPECT_EQ (prefs.waveformWindow, 2);
+    EXPECT_EQ (state.sampleRate.load(), 44100.0);
+    EXPECT_FALSE (state.uiActive.load());
+    EXPECT_FALSE (state.processorClosing.load());
+}
+
+TEST (PluginState, ShownSmoothingFollowsTheStoredOneAndUnstoredFieldsStay)
+{
+    struct Case
+    {
+        const char* smoothing; // nullptr: no attribute
+        int expected;
+    };
+
+    for (const auto& c : { Case { "0", 0 }, Case { "2", 2 }, Case { "9", 2 }, Case { "-3", 0 }, Case { nullptr, 1 } })
+    {
+        juce::XmlElement element ("BexilOrvex");
+        element.setAttribute ("mode", 2);
+
+        if (c.smoothing != nullptr)
+            element.setAttribute ("smoothing", c.smoothing);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (element, block);
+
+        OrvexProcessor processor;
+        auto& prefs = processor.getUiState()->preferences;
+        prefs.displayedSmoothing = (c.expected + 1) % 3;
+        prefs.frozen = true;
+        prefs.hoverHz = 1234.5f;
+
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+        const auto name = c.smoothing != nullptr ? c.smoothing : "missing";
+        ASSERT_EQ (prefs.mode, 2) << name; // the state was read
+        EXPECT_EQ (prefs.smoothing, c.expected) << name;
+        EXPECT_EQ (prefs.displayedSmoothing, c.expected) << name;
+        EXPECT_TRUE (prefs.frozen) << name;
+        EXPECT_EQ (prefs.hoverHz, 1234.5f) << name;
+    }
 }
 } // namespace

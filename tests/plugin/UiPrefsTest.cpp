@@ -28,21 +28,46 @@ void writeValues (std::initializer_list<std::pair<const char*, const char*>> val
 
 TEST (UiPrefs, FolderFollowsAnAbsoluteOverrideOnly)
 {
-    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-    EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI"), prefsFolder().getChildFile ("KorluneOrvexUI.settings"));
+    // A home of the test's own, so the expected paths are written out, not asked of the framework.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto inHome = [&] (const char* path) { return home.getFullPathName() + path; };
 
-    for (const char* ignored : { "relative/folder", "" })
+    struct Case
     {
-        ::setenv ("KORLUNE_UI_PREFS_DIR", ignored, 1);
-        EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI"),
-                   appData.getChildFile ("Korlune Plugins").getChildFile ("KorluneOrvexUI.settings"))
-            << ignored;
-        EXPECT_EQ (orvex::makeUiPrefsOptions ("KorluneOrvexUI").folderName, "Korlune Plugins");
+        const char* overrideFolder; // nullptr: unset
+        juce::String file;
+        juce::String optionsFolder;
+    };
+
+    const Case cases[] = {
+        { nullptr, inHome ("/.config/Korlune Plugins/KorluneOrvexUI.settings"), "Korlune Plugins" },
+        { "", inHome ("/.config/Korlune Plugins/KorluneOrvexUI.settings"), "Korlune Plugins" },
+        { "relative/folder", inHome ("/.config/Korlune Plugins/KorluneOrvexUI.settings"), "Korlune Plugins" },
+        { "/elsewhere/prefs", "/elsewhere/prefs/KorluneOrvexUI.settings", "/elsewhere/prefs" },
+        { "~/prefs", inHome ("/prefs/KorluneOrvexUI.settings"), "~/prefs" },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.overrideFolder != nullptr)
+            ::setenv ("KORLUNE_UI_PREFS_DIR", c.overrideFolder, 1);
+        else
+            ::unsetenv ("KORLUNE_UI_PREFS_DIR");
+
+        const auto name = c.overrideFolder != nullptr ? c.overrideFolder : "unset";
+        EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI").getFullPathName(), c.file) << name;
+        EXPECT_EQ (orvex::makeUiPrefsOptions ("KorluneOrvexUI").folderName, c.optionsFolder) << name;
     }
 
+    // The user's own configuration folder, when the desktop's folder list moves it.
     ::unsetenv ("KORLUNE_UI_PREFS_DIR");
-    EXPECT_EQ (orvex::uiPrefsFile ("X").getParentDirectory(), appData.getChildFile ("Korlune Plugins"));
-    EXPECT_TRUE (appData.isAChildOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory)));
+    ASSERT_TRUE (home.getChildFile ("settings").createDirectory());
+    ASSERT_TRUE (home.getChildFile (".config").createDirectory());
+    ASSERT_TRUE (home.getChildFile (".config/user-dirs.dirs").replaceWithText ("XDG_CONFIG_HOME=\"$HOME/settings\"\n"));
+    EXPECT_EQ (orvex::uiPrefsFile ("KorluneOrvexUI").getFullPathName(),
+               inHome ("/settings/Korlune Plugins/KorluneOrvexUI.settings"));
 }
 
 TEST (UiPrefs, OptionsAreThoseOfTheNamedFile)

@@ -6,7 +6,9 @@
 // colour-maps.png with the strips of all themes side by side, and update-badge.png with the
 // update badge's states on every theme, and the graph views' sheets. The committed references in tests/reference/gallery are
 // these sheets; the test suite compares every sheet written here with its reference.
+#include "tools/gallery/GraphSheets.h"
 #include "tools/gallery/SpectrumSheets.h"
+#include "tools/gallery/TopBarSheets.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/Theme.h"
@@ -732,6 +734,9 @@ int main (int argc, char** argv)
     outputs.emplace_back (drawColourMapSheet(), outDir.getChildFile ("colour-maps.png"));
     outputs.emplace_back (drawBadgeSheet(), outDir.getChildFile ("update-badge.png"));
     orvex::gallery::appendSpectrumSheets (outputs, outDir);
+    for (auto& [name, sheet] : orvex::gallery::drawGraphSheets())
+        outputs.emplace_back (sheet, outDir.getChildFile (name + ".png"));
+    orvex::gallery::appendTopBarSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };

@@ -244,7 +244,7 @@ juce::Image statesSheet (int theme, float scale)
 
     const auto& set = fixtureSet();
     std::vector<StateCell> cells;
-    const auto add = [&] (const char* caption, Layout layout, std::function<void (Cell&)> adjust)
+    const auto add = [&] (const char* caption, Layout layout, const std::function<void (Cell&)>& adjust)
     {
         Cell cell;
         cell.layout = layout;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korlune::platform
+{
+// The renderers a native window may use, by index, and the names the window peers list them by.
+enum class Renderer
+{
+    software = 0,   // "Software Renderer"
+    accelerated = 1 // "Direct2D"
+};
+
+const char* rendererName (Renderer renderer) noexcept;
+
+// The environment variable that keeps the accelerated renderer under a compatibility layer.
+inline constexpr const char* nativeWindowsTestVariable = "KORLUNE_NATIVE_WINDOWS_TEST";
+
+// The rule: the variable's value exactly "1" keeps the accelerated renderer; otherwise a
+// compatibility layer (Wine) gets the software renderer and everything else the accelerated one.
+Renderer chooseRenderer (const juce::String& testVariable, bool inCompatibilityLayer) noexcept;
+
+// Whether the module runs under a compatibility layer (Wine). Always false on Linux.
+bool isRunningInCompatibilityLayer();
+
+// The rule applied now: the variable is read at every call, so a change reaches only windows
+// created afterwards.
+Renderer rendererForNewWindow();
+
+// The index, among the engines a peer offers (`offered`, as getAvailableRenderingEngines lists
+// them), of the engine that shows `renderer`: the engine of its name, else the software renderer;
+// -1 when the peer offers neither. The framework's peers here offer only the software renderer
+// (Linux always; Windows builds without Direct2D), so both renderers map onto it.
+int engineFor (const juce::StringArray& offered, Renderer renderer);
+
+// Gives the component's native window the renderer of the rule; nothing when it has no peer.
+// Called by whoever puts a top-level window on the desktop.
+void applyRendererRule (juce::Component& topLevel);
+} // namespace korlune::platform
