@@ -43,6 +43,10 @@ OrvexEditor::OrvexEditor (juce::AudioProcessor& owner, orvex::OrvexSession& inst
          std::initializer_list<juce::Component*> { &topBar, &spectrumPanel, &stereoPanel, &levelMeter, &waveformPanel })
         addAndMakeVisible (child);
 
+    // The top bar changes only when a setting does: kept as an image, so the logo and the
+    // controls are not drawn again on every frame.
+    topBar.setBufferedToImage (true);
+
     // Members of the top bar, children of the editor, which places them in its footer.
     addAndMakeVisible (topBar.promoPurchaseButton);
     addAndMakeVisible (topBar.promoHomeButton);
