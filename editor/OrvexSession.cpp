@@ -339,14 +339,16 @@ void OrvexSession::closeLater (std::unique_ptr<Window>& slot)
     juce::MessageManager::callAsync (
         [self, slotAddress, window]
         {
+            auto* session = self.getComponent();
             auto* closing = dynamic_cast<Window*> (window.getComponent());
 
-            if (self == nullptr || closing == nullptr || slotAddress->get() != closing || closing->isVisible())
+            // The slot lives in the session: it is looked at only while the session does.
+            if (session == nullptr || closing == nullptr || slotAddress->get() != closing || closing->isVisible())
                 return;
 
             slotAddress->reset();
-            self->refreshDetachedWindows();
-            self->updateActivity();
+            session->refreshDetachedWindows();
+            session->updateActivity();
         });
 }
 
