@@ -20,7 +20,7 @@ double threadCpuSeconds()
     rusage usage {};
     getrusage (RUSAGE_THREAD, &usage);
     return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-         + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1.0e-6;
+        + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1.0e-6;
 }
 
 // Feeds the processor in real time until stopped.
@@ -30,8 +30,7 @@ public:
     explicit AudioThread (OrvexProcessor& p)
         : processor (p),
           thread ([this] { run(); })
-    {
-    }
+    {}
 
     ~AudioThread()
     {

@@ -147,7 +147,8 @@ void WaveformPanel::resized()
     detachButton.setBounds (w - 28, 2, 22, 22);
     dirty = true;
 
-    const auto layoutFlags = (detached ? 1 : 0) | (compact ? 2 : 0) | (windowIndex << 4);
+    // The history the labels show: an index from outside 0..3 draws the nearest one.
+    const auto layoutFlags = (detached ? 1 : 0) | (compact ? 2 : 0) | (juce::jlimit (0, 3, windowIndex) << 4);
     background.render (*this, graphKinds::waveform, layoutFlags, [this] (juce::Graphics& g) { paintBackground (g); });
 }
 

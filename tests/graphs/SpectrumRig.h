@@ -3,6 +3,7 @@
 #include "graphs/SpectrumPanel.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 
+#include "tests/graphs/GraphTestHelpers.h"
 #include "tests/graphs/SpectrumReference.h"
 #include "tests/ui_kit/DrawingHelpers.h"
 
@@ -88,33 +89,4 @@ inline void paintReference (SpectrumPanel& panel, const Preferences& prefs, juce
     paintReferenceTraces (panel, prefs, g);
 }
 
-// How far apart two images of one size are, per colour channel (0..255).
-struct ImageDifference
-{
-    double mean = 0.0;
-    int worst = 0;
-};
-
-inline ImageDifference compareImages (const juce::Image& a, const juce::Image& b)
-{
-    ImageDifference d;
-    long long sum = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-    {
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto pa = a.getPixelAt (x, y), pb = b.getPixelAt (x, y);
-            for (const auto diff : { std::abs (pa.getRed() - pb.getRed()), std::abs (pa.getGreen() - pb.getGreen()),
-                                     std::abs (pa.getBlue() - pb.getBlue()) })
-            {
-                sum += diff;
-                d.worst = std::max (d.worst, diff);
-            }
-        }
-    }
-
-    d.mean = static_cast<double> (sum) / (3.0 * a.getWidth() * a.getHeight());
-    return d;
-}
 } // namespace orvex::test
