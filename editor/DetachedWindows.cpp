@@ -97,7 +97,7 @@ void DetachedWaveformContent::resized()
 }
 
 DetachedSpectrumWindow::DetachedSpectrumWindow (Preferences& preferences)
-    : GraphWindow (spectrumWindowTitle),
+    : GraphWindow (juce::String::fromUTF8 (spectrumWindowTitle)),
       content (preferences)
 {
     setUpGraphWindow (*this, content, { 360, 180 }, { 720, 340 }, content.onClose);
@@ -109,7 +109,7 @@ DetachedSpectrumWindow::~DetachedSpectrumWindow()
 }
 
 DetachedWaveformWindow::DetachedWaveformWindow (Preferences& preferences)
-    : GraphWindow (waveformWindowTitle),
+    : GraphWindow (juce::String::fromUTF8 (waveformWindowTitle)),
       content (preferences)
 {
     setUpGraphWindow (*this, content, { 280, 130 }, { 600, 200 }, content.onClose);
@@ -186,7 +186,7 @@ void DetachedStereoContent::resized()
 }
 
 DetachedStereoWindow::DetachedStereoWindow()
-    : juce::ResizableWindow (stereoWindowTitle, juce::Colour (0xffcbd2da), true),
+    : juce::ResizableWindow (juce::String::fromUTF8 (stereoWindowTitle), juce::Colour (0xffcbd2da), true),
       sizePreferences ("KorluneOrvexStereoWindow")
 {
     setLookAndFeel (&lookAndFeel);

@@ -7,6 +7,7 @@
 
 namespace orvex
 {
+// UTF-8 (the dash is not ASCII): read them with juce::String::fromUTF8.
 inline constexpr const char* spectrumWindowTitle = "KORLUNE ORVEX \xe2\x80\x94 Spectrum";
 inline constexpr const char* stereoWindowTitle = "KORLUNE ORVEX \xe2\x80\x94 Stereo";
 inline constexpr const char* waveformWindowTitle = "KORLUNE ORVEX \xe2\x80\x94 Waveform";

@@ -48,7 +48,7 @@ void copyPixels (const juce::Image& source, juce::Rectangle<int> area, juce::Ima
 {
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
-    const auto bytes = static_cast<size_t> (area.getWidth() * to.pixelStride);
+    const auto bytes = static_cast<size_t> (area.getWidth()) * static_cast<size_t> (to.pixelStride);
 
     for (int row = 0; row < area.getHeight(); ++row)
         std::memcpy (to.getLinePointer (row), from.getPixelPointer (area.getX(), area.getY() + row), bytes);

@@ -198,11 +198,13 @@ std::vector<std::pair<juce::String, juce::Image>> drawGraphSheets()
 
     // Every theme in the first colour map (whose dots take the theme's own accents), compact.
     std::vector<Row> themeRows;
+    themeRows.reserve (4);
     for (int theme = 0; theme < 4; ++theme)
         themeRows.push_back ({ theme, 0, theme % 2 == 0 ? Kind::stereoMix : Kind::clippingSquare });
 
     // Every colour map, on light and dark themes in turn.
     std::vector<Row> mapRows;
+    mapRows.reserve (7);
     for (int map = 0; map < 7; ++map)
         mapRows.push_back ({ map % 2 == 0 ? 3 - (map / 2) % 2 : (map / 2) % 2, map,
                              map % 3 == 2 ? Kind::outOfPhase : Kind::stereoMix });
