@@ -166,7 +166,7 @@ void VectorScope::renderPoints()
 
     for (int row = touched.getY(); row < touched.getBottom(); ++row)
         std::memset (pixels.getPixelPointer (touched.getX(), row), 0,
-                     static_cast<size_t> (touched.getWidth() * pixels.pixelStride));
+                     static_cast<size_t> (touched.getWidth()) * static_cast<size_t> (pixels.pixelStride));
 
     touched = {};
     ++pointRenders;
@@ -225,7 +225,7 @@ void VectorScope::composeScreenImage (const juce::Image& deviceCopy, float scale
 
         for (int row = 0; row < from.height; ++row)
             std::memcpy (to.getLinePointer (row), from.getLinePointer (row),
-                         static_cast<size_t> (from.width * from.pixelStride));
+                         static_cast<size_t> (from.width) * static_cast<size_t> (from.pixelStride));
     }
 
     const auto centreDot = juce::Rectangle<float> (static_cast<float> (getWidth()) / 2.0f - 1.0f,

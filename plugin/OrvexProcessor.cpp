@@ -34,7 +34,7 @@ struct SessionOnItsWay
     ~SessionOnItsWay()
     {
         if (! juce::MessageManager::existsAndIsCurrentThread())
-            session.release(); // deliberately kept: the process is going down
+            (void)session.release(); // deliberately kept: the process is going down
     }
 
     std::unique_ptr<orvex::OrvexSession> session;

@@ -30,6 +30,7 @@ std::vector<AnalysisSnapshot> frames (signals::Kind kind, int count)
     signals::SnapshotMaker maker (kind);
     maker.run (4.2);
     std::vector<AnalysisSnapshot> list;
+    list.reserve (static_cast<size_t> (count));
     for (int i = 0; i < count; ++i)
         list.push_back (maker.tick());
     return list;
