@@ -13,27 +13,6 @@ void* handleOf (const juce::Component& c)
 }
 } // namespace
 
-HostWindow::HostWindow (juce::Rectangle<int> bounds)
-{
-    topLevel.setOpaque (true);
-    topLevel.setBounds (bounds);
-}
-
-HostWindow::~HostWindow()
-{
-    // The views first: their native windows are children of this one.
-    for (auto& view : embedded)
-        if (view != nullptr && view->isOnDesktop())
-            view->removeFromDesktop();
-
-    topLevel.removeFromDesktop();
-}
-
-void* HostWindow::nativeHandle() const
-{
-    return handleOf (topLevel);
-}
-
 bool HostWindow::pollUntil (const std::function<bool()>& done, double timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
@@ -97,10 +76,5 @@ bool HostWindow::hide()
 {
     topLevel.setVisible (false);
     return pollUntil ([this] { return ! isViewable (nativeHandle()); });
-}
-
-void HostWindow::destroyNativeWindow()
-{
-    topLevel.removeFromDesktop();
 }
 } // namespace orvex::test
