@@ -121,20 +121,6 @@ void clickAt (orvex::test::HostWindow& host, juce::Point<int> point)
     }
 }
 
-// The same click handed straight to the window under the point, for a system whose input queue
-// does not reach it.
-void postClickAt (orvex::test::HostWindow& host, juce::Point<int> point)
-{
-    POINT p { point.x, point.y };
-    const auto window = WindowFromPoint (p);
-    ScreenToClient (window, &p);
-    const auto where = MAKELPARAM (p.x, p.y);
-    PostMessageW (window, WM_MOUSEMOVE, 0, where);
-    PostMessageW (window, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW (window, WM_LBUTTONUP, 0, where);
-    host.pollUntil ([] { return false; }, 200.0);
-}
-
 // Where the editor's "all windows" button is, in editor coordinates, for its layout and width.
 juce::Point<int> allWindowsButton (int width, bool expanded)
 {
@@ -172,15 +158,15 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     ASSERT_TRUE (host.show()) << "the host window never appeared";
     ASSERT_TRUE (host.embed (*editor)) << "the editor never appeared";
 
-    // Live audio moves the graphs: two looks a moment apart differ.
-    host.pollUntil ([] { return false; }, 1500.0);
+    // Live audio moves the graphs: a later look differs.
+    host.pollUntil ([] { return false; }, 1000.0);
     const auto area = editor->getScreenBounds();
     const auto shot = orvex::test::captureScreen (area);
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getBounds(), area.withZeroOrigin());
     EXPECT_TRUE (hasDetail (shot)) << "the editor's area is one colour";
-    host.pollUntil ([] { return false; }, 300.0);
-    EXPECT_FALSE (sameImage (shot, orvex::test::captureScreen (area))) << "the editor does not move with the audio";
+    EXPECT_TRUE (host.pollUntil ([&] { return ! sameImage (shot, orvex::test::captureScreen (area)); }, 2000.0))
+        << "the editor does not move with the audio";
     saveShot (shot, "hosted-editor.png");
 
     for (const auto* title : detachedTitles)
@@ -198,16 +184,7 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     const auto expanded = editor->getWidth() * 10 < editor->getHeight() * 21;
     const auto button = area.getPosition() + allWindowsButton (editor->getWidth(), expanded);
     clickAt (host, button);
-    auto through = "the system's input queue";
-
-    if (! host.pollUntil (opened, 3000.0))
-    {
-        postClickAt (host, button);
-        through = "messages posted to the window";
-    }
-
     ASSERT_TRUE (host.pollUntil (opened, 5000.0)) << "no detached windows after a click at " << button.toString();
-    std::cout << "the click went through " << through << "\n";
 
     auto everything = host.window().getScreenBounds();
 
@@ -215,11 +192,11 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     {
         const auto bounds = orvex::test::findTopLevelWindow (juce::String::fromUTF8 (title));
         everything = everything.getUnion (bounds);
-        host.pollUntil ([] { return false; }, 300.0);
-        EXPECT_TRUE (hasDetail (orvex::test::captureScreen (bounds))) << title;
+        EXPECT_TRUE (host.pollUntil ([&] { return hasDetail (orvex::test::captureScreen (bounds)); }, 2000.0)) << title;
     }
 
-    host.pollUntil ([] { return false; }, 1000.0);
+    // A moment of history for the waveform window.
+    host.pollUntil ([] { return false; }, 700.0);
     saveShot (orvex::test::captureScreen (everything), "hosted-editor-detached-windows.png");
 
     editor.reset();

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace orvex::test
 {
@@ -72,34 +70,17 @@ juce::Image captureScreen (juce::Rectangle<int> screenArea)
 
 juce::Rectangle<int> findTopLevelWindow (const juce::String& titleUtf8)
 {
-    struct Search
-    {
-        std::wstring title;
-        HWND found = nullptr;
-    } search { titleUtf8.toWideCharPointer(), nullptr };
+    const auto* title = titleUtf8.toWideCharPointer();
+    HWND window = nullptr;
 
-    EnumWindows (
-        [] (HWND window, LPARAM context) -> BOOL
-        {
-            auto& s = *reinterpret_cast<Search*> (context);
-
-            if (IsWindowVisible (window) == FALSE)
-                return TRUE;
-
-            std::vector<wchar_t> text (s.title.size() + 2, 0);
-            const auto length = GetWindowTextW (window, text.data(), static_cast<int> (text.size()));
-
-            if (length != static_cast<int> (s.title.size()) || s.title.compare (0, s.title.size(), text.data()) != 0)
-                return TRUE;
-
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM> (&search));
+    // Every top-level window of that exact title in turn, until a visible one.
+    do
+        window = FindWindowExW (nullptr, window, nullptr, title);
+    while (window != nullptr && IsWindowVisible (window) == FALSE);
 
     RECT r {};
 
-    if (search.found == nullptr || GetWindowRect (search.found, &r) == FALSE)
+    if (window == nullptr || GetWindowRect (window, &r) == FALSE)
         return {};
 
     return { r.left, r.top, r.right - r.left, r.bottom - r.top };
