@@ -2,6 +2,7 @@
 
 #include "editor/DetachedWindows.h"
 #include "editor/OrvexEditor.h"
+#include "platform/NativeWindows.h"
 #include "platform/OnScreen.h"
 #include "plugin/UiPrefs.h"
 
@@ -307,6 +308,8 @@ void OrvexSession::timerCallback()
 
     if (attached != nullptr)
         attached->onAnalysisSnapshot (lastSnapshot, spectrumPanel, waveformPanel, tickStart, editorOnScreen);
+
+    korlune::platform::flushPendingRepaints();
 }
 
 template <typename Window>

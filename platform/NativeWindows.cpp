@@ -39,4 +39,15 @@ void applyRendererRule (juce::Component& topLevel)
     if (engine >= 0 && engine != peer->getCurrentRenderingEngine())
         peer->setCurrentRenderingEngine (engine);
 }
+
+void flushPendingRepaints()
+{
+    if (! isRunningInCompatibilityLayer())
+        return;
+
+    // A paint may close a window, so the list is read afresh each time.
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            peer->performAnyPendingRepaintsNow();
+}
 } // namespace korlune::platform

@@ -36,4 +36,11 @@ int engineFor (const juce::StringArray& offered, Renderer renderer);
 // Gives the component's native window the renderer of the rule; nothing when it has no peer.
 // Called by whoever puts a top-level window on the desktop.
 void applyRendererRule (juce::Component& topLevel);
+
+// The framework's Windows peers keep every repaint asked of them until the display's vertical
+// blank, which Wine does not report (its DXGI output has no WaitForVBlank): there a window would
+// never be drawn again after its first paint. Under a compatibility layer this hands the pending
+// repaints of every window of this module to the system and paints them now; elsewhere it does
+// nothing. Called once per frame by whatever animates the windows. Message thread only.
+void flushPendingRepaints();
 } // namespace korlune::platform

@@ -4,7 +4,8 @@
 # and the module in Release, then checks what the module imports and exports.
 #   scripts/build-windows.sh
 # The bundle: build/windows/plugin/OrvexPlugin_artefacts/Release/VST3/KORLUNE ORVEX.vst3
-#   ORVEX_WINDOWS_TESTS=1        also build the VST3 test host for Windows (and install wine)
+#   ORVEX_WINDOWS_TESTS=1        also build the VST3 test host and the display test programs for
+#                                Windows (and install wine)
 #   ORVEX_SKIP_WINDOWS_DEPS=1    skip the apt-get step
 #   ORVEX_JOBS, ORVEX_MINGW_CACHE  see scripts/build-windows-deps.sh
 set -eu
@@ -35,7 +36,7 @@ juce_dir=$(dirname "$(ls /usr/lib/*/cmake/JUCE-7.0.5/JUCEConfig.cmake | head -n 
 targets="OrvexPlugin_VST3"
 build_tests=OFF
 if [ "$tests" = 1 ]; then
-    targets="$targets orvex_vst3_host_tests"
+    targets="$targets orvex_vst3_host_tests orvex_platform_screen_tests orvex_editor_capture_tests"
     build_tests=ON
 fi
 

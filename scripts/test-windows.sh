@@ -1,9 +1,12 @@
 #!/bin/sh
-# Builds the Windows module and the VST3 test host for Windows (scripts/build-windows.sh) and runs
-# the host's checks under wine64 in a fresh prefix, under a virtual display with a window manager.
-# The whole host program runs once; the fresh-instance check then runs again for each way the
-# module finds its per-user folder on Windows. Any failure fails the script.
+# Builds the Windows module, the VST3 test host and the display test programs for Windows
+# (scripts/build-windows.sh) and runs them under wine64 in a fresh prefix, under a virtual display
+# with a window manager. The on-screen test and the editor's capture run in-process; the whole host
+# program runs once (the hosted editor's screenshots go to the shots folder); the fresh-instance
+# check then runs again for each way the module finds its per-user folder on Windows. Any failure
+# fails the script.
 #   ORVEX_SKIP_WINDOWS_DEPS=1   skip the apt-get step
+#   ORVEX_SHOTS_DIR             where the screenshots go (default: build/windows/shots)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
@@ -39,6 +42,12 @@ wineboot -i >/dev/null 2>&1
 echo "test-windows: wine prefix ready in $(( $(date +%s) - started )) s"
 
 host="$build/tests/host/orvex_vst3_host_tests.exe"
+screen_tests="$build/tests/platform/orvex_platform_screen_tests.exe"
+capture_tests="$build/tests/editor/orvex_editor_capture_tests.exe"
+shots=${ORVEX_SHOTS_DIR:-$build/shots}
+mkdir -p "$shots"
+ORVEX_SHOTS_DIR=$(winepath -w "$shots")
+export ORVEX_SHOTS_DIR
 module="$build/plugin/OrvexPlugin_artefacts/Release/VST3/KORLUNE ORVEX.vst3/Contents/x86_64-win/KORLUNE ORVEX.vst3"
 # The framework's VST3 host code maps a bundle folder to its binary only on Linux.
 ORVEX_PLUGIN_PATH=$(winepath -w "$module")
@@ -50,19 +59,34 @@ case $appdata in
     *) echo "test-windows: no application-data folder in the wine prefix ($appdata)" >&2; exit 1 ;;
 esac
 user_folder="$appdata\\Korlune Plugins"
-mkdir -p "$(winepath -u "$user_folder")" "$scratch/prefs" "$scratch/prefs-rooted"
+mkdir -p "$(winepath -u "$user_folder")" "$scratch/prefs" "$scratch/prefs-rooted" "$scratch/prefs-display"
+
+run_program() {
+    # run_program TITLE PROGRAM [gtest arguments...]: one test program; its exit code is the result.
+    title=$1
+    program=$2
+    shift 2
+    printf 'test-windows: %s\n' "$title"
+    timeout 300 "$wine" "$program" "$@"
+}
 
 run() {
-    # run TITLE [gtest arguments...]: one host program; its exit code is the result.
+    # run TITLE [gtest arguments...]: the host program.
     title=$1
     shift
-    printf 'test-windows: %s\n' "$title"
-    timeout 300 "$wine" "$host" "$@"
+    run_program "$title" "$host" "$@"
 }
 
 # The current drive, for the path that begins with a backslash, is that of this folder.
 cd "$scratch"
 status=0
+# The in-process windows: the on-screen test, and the editor's capture as its host window comes
+# and goes.
+KORLUNE_UI_PREFS_DIR=$(winepath -w "$scratch/prefs-display") \
+    run_program "on-screen test of embedded views" "$screen_tests" || status=1
+KORLUNE_UI_PREFS_DIR=$(winepath -w "$scratch/prefs-display") \
+    run_program "capture of an embedded editor" "$capture_tests" || status=1
+
 # Everything once, with the folder given as a drive-letter path.
 KORLUNE_UI_PREFS_DIR=$(winepath -w "$scratch/prefs") run "all checks" || status=1
 

@@ -1,14 +1,17 @@
-// Real native windows on the test run's X display (Xvfb with a window manager): the on-screen test
-// of views embedded in a stand-in host window, as a host embeds the editor, and the renderer rule
-// on a real peer.
+// Real native windows on the test display (Linux: Xvfb with a window manager; Windows: wine under
+// the same): the on-screen test of views embedded in a stand-in host window, as a host embeds the
+// editor, and the renderer rule on a real peer.
 #include "platform/NativeWindows.h"
 #include "platform/OnScreen.h"
 #include "tests/support/HostWindow.h"
-#include "tests/support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#if ! JUCE_WINDOWS
+# include "tests/support/XDisplay.h"
+#endif
 
 using korlune::platform::isOnScreen;
 using orvex::test::HostWindow;
@@ -30,13 +33,24 @@ struct View : juce::Component
     juce::Component child;
 };
 
+void setVariable (const char* name, const char* value)
+{
+#if JUCE_WINDOWS
+    _putenv_s (name, value);
+#else
+    ::setenv (name, value, 1);
+#endif
+}
+
 struct NativeWindows : ::testing::Test
 {
     void SetUp() override
     {
+#if ! JUCE_WINDOWS
         ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
             << "needs an X display: scripts/test.sh runs the tests under Xvfb with a window manager";
         orvex::test::tolerateXErrors();
+#endif
     }
 };
 } // namespace
@@ -105,13 +119,15 @@ TEST_F (NativeWindows, WithoutAPeerHiddenOrWithItsHostWindowGone)
     view.child.setVisible (true);
     EXPECT_TRUE (isOnScreen (view.child));
 
-    // A host that destroys its window before the editor: the view's X window is gone with it and the
-    // server answers the query with an error, which must read as off screen and end nothing.
+    // A host that destroys its window before the editor: the view's native window is gone with it
+    // (on X the server answers the query with an error), which must read as off screen and end
+    // nothing.
     host.destroyNativeWindow();
     EXPECT_TRUE (host.pollUntil ([&] { return ! isOnScreen (view); }));
     view.removeFromDesktop();
 }
 
+#if ! JUCE_WINDOWS
 TEST_F (NativeWindows, WithoutAConnectionOfItsOwnTheFrameworkDecides)
 {
     HostWindow host;
@@ -126,15 +142,17 @@ TEST_F (NativeWindows, WithoutAConnectionOfItsOwnTheFrameworkDecides)
     EXPECT_TRUE (view.isShowing());
     EXPECT_TRUE (isOnScreen (view));
 }
+#endif
 
 TEST_F (NativeWindows, RendererRuleGivesEveryWindowTheSoftwareRenderer)
 {
-    // The peers here offer only the software renderer, so the rule maps either choice onto it,
-    // whatever the variable holds when the window is made.
+    // The peers here offer only the software renderer (Linux always; the Windows build has no
+    // Direct2D), so the rule maps either choice onto it, whatever the variable holds when the
+    // window is made.
     for (const char* value : { "", "1", "0" })
     {
         SCOPED_TRACE (value);
-        ::setenv (korlune::platform::nativeWindowsTestVariable, value, 1);
+        setVariable (korlune::platform::nativeWindowsTestVariable, value);
         HostWindow host;
         ASSERT_TRUE (host.show());
         korlune::platform::applyRendererRule (host.window());

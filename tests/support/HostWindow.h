@@ -7,11 +7,14 @@
 
 namespace orvex::test
 {
-// A stand-in for a host's top-level window on the test display (Xvfb with a window manager): a
-// decorated desktop window into which views are embedded as X child windows, the way hosts embed
-// a plug-in's editor. The window manager acts asynchronously, so every step waits, with a
-// deadline, until the X server reports the state asked for; each returns false when the deadline
-// passes first. Message thread only; the program must tolerate X errors (tolerateXErrors).
+// A stand-in for a host's top-level window on the test display: a decorated desktop window into
+// which views are embedded as native child windows, the way hosts embed a plug-in's editor. The
+// window system acts asynchronously, so every step waits, with a deadline, until the system reports
+// the state asked for; each returns false when the deadline passes first. Message thread only.
+//
+// Linux (HostWindow_linux.cpp): X windows under Xvfb with a window manager; the program must
+// tolerate X errors (tolerateXErrors). Windows (HostWindow_windows.cpp): a top-level HWND with the
+// views as child windows; minimising, restoring and hiding go through ShowWindow as a host's do.
 class HostWindow
 {
 public:
@@ -26,12 +29,12 @@ public:
     // window is destroyed.
     bool embed (juce::Component& view);
 
-    // Asks the window manager to minimise the window, until the X server reports it iconic and
-    // unmapped; restores it, until it is viewable again.
+    // Minimises the window, until the system reports it iconic and not viewable; restores it,
+    // until it is viewable again.
     bool minimise();
     bool restore();
 
-    // Hides the window (unmaps it), until it is no longer viewable.
+    // Hides the window, until it is no longer viewable.
     bool hide();
 
     // Destroys the native window under the embedded views, as a host that closes its window

@@ -1,0 +1,164 @@
+// The real editor embedded in a stand-in host window on the test display, as a host embeds it,
+// while a thread of its own plays audio into the processor as a host's audio thread does: the
+// audio thread captures only while the system says the editor can be seen, and what the screen
+// shows of the editor moves meanwhile.
+#include "editor/OrvexEditor.h"
+#include "editor/OrvexSession.h"
+#include "plugin/OrvexProcessor.h"
+#include "tests/support/HostWindow.h"
+#include "tests/support/ScreenCapture.h"
+#include "updates/Checker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#if ! JUCE_WINDOWS
+# include "tests/support/XDisplay.h"
+#endif
+
+namespace
+{
+// A sine over noise in 512-frame blocks at about the real-time rate, until destroyed.
+class AudioThread
+{
+public:
+    explicit AudioThread (OrvexProcessor& p)
+        : processor (p),
+          thread ([this] { run(); })
+    {}
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (7);
+        double phase = 0.0;
+        auto next = std::chrono::steady_clock::now();
+
+        while (running)
+        {
+            for (int i = 0; i < 512; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 1000.0 / 48000.0)
+                for (int c = 0; c < 2; ++c)
+                    block.setSample (c, i, 0.5f * static_cast<float> (std::sin (phase)) + 0.05f * random.nextFloat());
+
+            processor.processBlock (block, midi);
+            next += std::chrono::microseconds (10667);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    OrvexProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
+{
+#if ! JUCE_WINDOWS
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+        << "needs an X display: scripts/test.sh runs the tests under Xvfb with a window manager";
+    orvex::test::tolerateXErrors();
+#endif
+
+    OrvexProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    auto& shared = *processor.getUiState();
+
+    // The system's own on-screen test; the clock counts the ticks (each reads it once, and nothing
+    // else reads it while the capture is off).
+    int clockReads = 0;
+    orvex::OrvexSession session (processor.getUiState(), {},
+                                 [&clockReads]
+                                 {
+                                     ++clockReads;
+                                     return nowMs();
+                                 });
+    korluneupdates::Checker checker { korluneupdates::Checker::Settings {} };
+
+    orvex::test::HostWindow host ({ 120, 120, 480, 190 });
+    ASSERT_TRUE (host.show()) << "the host window never appeared";
+    OrvexEditor editor (processor, session, checker);
+    ASSERT_TRUE (host.embed (editor)) << "the editor never appeared";
+    AudioThread audio (processor);
+
+    ASSERT_TRUE (host.pollUntil ([&] { return shared.uiActive.load(); }, 2000.0))
+        << "no capture with the editor on screen";
+    EXPECT_TRUE (session.isTicking());
+    const auto writtenBefore = shared.fifo.writeIndex.load();
+    ASSERT_TRUE (host.pollUntil ([&] { return shared.fifo.writeIndex.load() != writtenBefore; }, 2000.0))
+        << "capturing, but no audio reached the FIFO";
+
+    // What the system shows of the editor moves with the audio.
+    const auto area = editor.getScreenBounds();
+    const auto shown = orvex::test::captureScreen (area);
+    ASSERT_TRUE (shown.isValid());
+    EXPECT_TRUE (host.pollUntil ([&] { return ! samePixels (shown, orvex::test::captureScreen (area)); }, 2000.0))
+        << "the editor on screen stands still";
+
+    struct Case
+    {
+        const char* what;
+        bool (orvex::test::HostWindow::*away)();
+        bool (orvex::test::HostWindow::*back)();
+    };
+
+    for (const auto& c :
+         { Case { "minimised and restored", &orvex::test::HostWindow::minimise, &orvex::test::HostWindow::restore },
+           Case { "hidden and shown", &orvex::test::HostWindow::hide, &orvex::test::HostWindow::show } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE ((host.*c.away)()) << "the window system never got there";
+
+        // The next tick sees it: at most one tick runs once the window is gone.
+        const auto ticksBefore = clockReads;
+        ASSERT_TRUE (host.pollUntil ([&] { return ! shared.uiActive.load(); }, 2000.0)) << "the capture never stopped";
+        EXPECT_LE (clockReads - ticksBefore, 1);
+        EXPECT_FALSE (session.isTicking());
+        EXPECT_TRUE (session.isWatching());
+        EXPECT_TRUE (editor.isShowing()); // what the framework alone would go by
+
+        // Longer than a watcher period: still nothing captured.
+        const auto writtenWhileAway = shared.fifo.writeIndex.load();
+        host.pollUntil ([] { return false; }, 300.0);
+        EXPECT_FALSE (shared.uiActive.load());
+        EXPECT_EQ (shared.fifo.writeIndex.load(), writtenWhileAway);
+
+        // Back on screen: the watcher's next look (every 200 ms) starts it again. The slack is for a
+        // loaded machine's timer thread.
+        ASSERT_TRUE ((host.*c.back)()) << "the window system never got back";
+        const auto backAt = nowMs();
+        ASSERT_TRUE (host.pollUntil ([&] { return shared.uiActive.load(); }, 2000.0)) << "the capture never restarted";
+        EXPECT_LE (nowMs() - backAt, 200.0 + 100.0);
+        EXPECT_TRUE (session.isTicking());
+    }
+}

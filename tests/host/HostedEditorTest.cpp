@@ -1,0 +1,204 @@
+// The built module's editor as a Windows host shows it: embedded as a child window of a host's
+// top-level window while audio plays, and the three detached windows opened from it by a click on
+// the screen. Screenshots of both go to the folder ORVEX_SHOTS_DIR names, when it is set.
+#include "tests/support/HostWindow.h"
+#include "tests/support/ScreenCapture.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#ifndef NOMINMAX
+# define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+juce::String pluginPath()
+{
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
+    return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
+}
+
+// A host's audio thread: a sine over noise in 512-frame blocks at about the real-time rate.
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& p)
+        : instance (p),
+          thread ([this] { run(); })
+    {}
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (11);
+        double phase = 0.0;
+        auto next = std::chrono::steady_clock::now();
+
+        while (running)
+        {
+            for (int i = 0; i < 512; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0)
+                for (int c = 0; c < 2; ++c)
+                    block.setSample (c, i, 0.4f * static_cast<float> (std::sin (phase)) + 0.1f * random.nextFloat());
+
+            instance.processBlock (block, midi);
+            next += std::chrono::microseconds (10667);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    juce::AudioPluginInstance& instance;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+bool hasDetail (const juce::Image& image)
+{
+    if (! image.isValid())
+        return false;
+
+    const auto first = image.getPixelAt (0, 0);
+
+    for (int y = 0; y < image.getHeight(); y += 3)
+        for (int x = 0; x < image.getWidth(); x += 3)
+            if (image.getPixelAt (x, y) != first)
+                return true;
+
+    return false;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+void saveShot (const juce::Image& image, const char* name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("ORVEX_SHOTS_DIR", {});
+
+    if (folder.isNotEmpty())
+    {
+        EXPECT_TRUE (orvex::test::savePng (image, juce::File (folder).getChildFile (name))) << name;
+    }
+}
+
+// A left click at a screen point, as the user's mouse makes it: the cursor moves there, then the
+// button goes down and up, each through the system's input queue.
+void clickAt (orvex::test::HostWindow& host, juce::Point<int> point)
+{
+    SetCursorPos (point.x, point.y);
+    host.pollUntil ([] { return false; }, 100.0);
+
+    for (const auto flag : { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP })
+    {
+        INPUT input {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = static_cast<DWORD> (flag);
+        SendInput (1, &input, sizeof (INPUT));
+        host.pollUntil ([] { return false; }, 100.0);
+    }
+}
+
+// Where the editor's "all windows" button is, in editor coordinates, for its layout and width.
+juce::Point<int> allWindowsButton (int width, bool expanded)
+{
+    if (expanded)
+    {
+        const auto d = static_cast<float> (width) / 1400.0f;
+        return { width / 2 + juce::roundToInt (181.0f * d), juce::roundToInt (40.0f * d) };
+    }
+
+    const auto d = static_cast<float> (width) / 480.0f;
+    return { width - juce::roundToInt (174.0f * d), juce::roundToInt (15.5f * d) };
+}
+
+const char* const detachedTitles[] = { "KORLUNE ORVEX \xe2\x80\x94 Spectrum", "KORLUNE ORVEX \xe2\x80\x94 Stereo",
+                                       "KORLUNE ORVEX \xe2\x80\x94 Waveform" };
+} // namespace
+
+TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, pluginPath());
+    ASSERT_EQ (types.size(), 1) << pluginPath();
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    instance->prepareToPlay (48000.0, 512);
+
+    AudioThread audio (*instance);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_GT (editor->getWidth(), 100);
+
+    orvex::test::HostWindow host ({ 80, 80, editor->getWidth(), editor->getHeight() });
+    ASSERT_TRUE (host.show()) << "the host window never appeared";
+    ASSERT_TRUE (host.embed (*editor)) << "the editor never appeared";
+
+    // Live audio moves the graphs: a later look differs.
+    host.pollUntil ([] { return false; }, 1000.0);
+    const auto area = editor->getScreenBounds();
+    const auto shot = orvex::test::captureScreen (area);
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (shot.getBounds(), area.withZeroOrigin());
+    EXPECT_TRUE (hasDetail (shot)) << "the editor's area is one colour";
+    EXPECT_TRUE (host.pollUntil ([&] { return ! sameImage (shot, orvex::test::captureScreen (area)); }, 2000.0))
+        << "the editor does not move with the audio";
+    saveShot (shot, "hosted-editor.png");
+
+    for (const auto* title : detachedTitles)
+        ASSERT_TRUE (orvex::test::findTopLevelWindow (juce::String::fromUTF8 (title)).isEmpty()) << title;
+
+    const auto opened = [&]
+    {
+        for (const auto* title : detachedTitles)
+            if (orvex::test::findTopLevelWindow (juce::String::fromUTF8 (title)).isEmpty())
+                return false;
+        return true;
+    };
+
+    // The layout the module chose, by its shape: compact is 48:19, expanded 70:41.
+    const auto expanded = editor->getWidth() * 10 < editor->getHeight() * 21;
+    const auto button = area.getPosition() + allWindowsButton (editor->getWidth(), expanded);
+    clickAt (host, button);
+    ASSERT_TRUE (host.pollUntil (opened, 5000.0)) << "no detached windows after a click at " << button.toString();
+
+    auto everything = host.window().getScreenBounds();
+
+    for (const auto* title : detachedTitles)
+    {
+        const auto bounds = orvex::test::findTopLevelWindow (juce::String::fromUTF8 (title));
+        everything = everything.getUnion (bounds);
+        EXPECT_TRUE (host.pollUntil ([&] { return hasDetail (orvex::test::captureScreen (bounds)); }, 2000.0)) << title;
+    }
+
+    // A moment of history for the waveform window.
+    host.pollUntil ([] { return false; }, 700.0);
+    saveShot (orvex::test::captureScreen (everything), "hosted-editor-detached-windows.png");
+
+    editor.reset();
+    instance->releaseResources();
+}
