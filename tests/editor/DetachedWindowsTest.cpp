@@ -121,8 +121,7 @@ TEST (DetachedPlacement, ClampsToTheUserArea)
         { "larger than the area", R (300, 200, 2500, 1200), screen, R (0, 0, 1920, 1040) },
         { "task bar on top", R (10, 0, 728, 348), R (0, 40, 1920, 1000), R (10, 40, 728, 348) },
         { "second monitor", R (3000, 100, 728, 348), R (1920, 0, 1280, 1024), R (2472, 100, 728, 348) },
-        { "monitor left of the main one", R (-100, 900, 218, 178), R (-1280, 0, 1280, 1024),
-          R (-218, 846, 218, 178) },
+        { "monitor left of the main one", R (-100, 900, 218, 178), R (-1280, 0, 1280, 1024), R (-218, 846, 218, 178) },
     };
 
     for (const auto& c : cases)
@@ -263,18 +262,19 @@ TEST (DetachedWindows, RestoreTheirSizeWithinTheirLimits)
 
     for (const auto& c : cases)
     {
-        for (const auto* name : { "KorluneOrvexSpectrumWindow", "KorluneOrvexWaveformWindow", "KorluneOrvexStereoWindow" })
+        for (const auto* name :
+             { "KorluneOrvexSpectrumWindow", "KorluneOrvexWaveformWindow", "KorluneOrvexStereoWindow" })
             setStoredSize (name, c.width, c.height, c.mode);
 
         const auto any = makeWindow (c.kind, prefs);
         const auto where = juce::String (kindName (c.kind)) + " " + juce::String (c.width) + " x "
-                         + juce::String (c.height) + " mode " + juce::String (c.mode);
+            + juce::String (c.height) + " mode " + juce::String (c.mode);
         EXPECT_EQ (any.window->getWidth(), c.expectedWidth) << where;
         EXPECT_EQ (any.window->getHeight(), c.expectedHeight) << where;
         EXPECT_EQ (any.content->getBounds(), any.window->getLocalBounds().reduced (4)) << where;
-        EXPECT_FALSE (sizeStore (c.kind == Kind::stereo     ? "KorluneOrvexStereoWindow"
-                                 : c.kind == Kind::spectrum ? "KorluneOrvexSpectrumWindow"
-                                                            : "KorluneOrvexWaveformWindow")
+        EXPECT_FALSE (sizeStore (c.kind == Kind::stereo         ? "KorluneOrvexStereoWindow"
+                                     : c.kind == Kind::spectrum ? "KorluneOrvexSpectrumWindow"
+                                                                : "KorluneOrvexWaveformWindow")
                           .dirty)
             << where << ": the size set while building is not recorded";
     }
@@ -303,8 +303,8 @@ TEST (DetachedWindows, SizesComeFromTheirFilesAndGoBackOnClose)
     for (const auto& c : cases)
     {
         const auto file = folder.getChildFile (c.file);
-        ASSERT_TRUE (file.replaceWithText ("{\"width\": " + juce::String (c.storedWidth) + ", \"height\": "
-                                           + juce::String (c.storedHeight) + ", \"mode\": 0}"));
+        ASSERT_TRUE (file.replaceWithText ("{\"width\": " + juce::String (c.storedWidth)
+                                           + ", \"height\": " + juce::String (c.storedHeight) + ", \"mode\": 0}"));
         {
             const auto any = makeWindow (c.kind, prefs);
             EXPECT_EQ (any.window->getWidth(), c.storedWidth) << c.file;
@@ -314,9 +314,8 @@ TEST (DetachedWindows, SizesComeFromTheirFilesAndGoBackOnClose)
 
         // Written when the window goes, without waiting for the save delay.
         const auto expected = "{\"version\": 1, \"width\": " + juce::String (c.newWidth) + ", \"height\": "
-                            + juce::String (c.newHeight) + ", \"mode\": 0, \"sizes\": [{\"width\": "
-                            + juce::String (c.newWidth) + ", \"height\": " + juce::String (c.newHeight)
-                            + ", \"mode\": 0}]}";
+            + juce::String (c.newHeight) + ", \"mode\": 0, \"sizes\": [{\"width\": " + juce::String (c.newWidth)
+            + ", \"height\": " + juce::String (c.newHeight) + ", \"mode\": 0}]}";
         EXPECT_EQ (file.loadFileAsString().trimEnd(), expected) << c.file;
     }
 }
@@ -330,9 +329,9 @@ TEST (DetachedWindows, StereoBorderResizeKeepsTheRatio)
     EXPECT_EQ (window.getWidth() * 1780, window.getHeight() * 2180) << "the first window has the ratio";
 
     // Dragging the right border, then the bottom one.
-    for (const auto& [proposed, right, bottom] : { std::tuple { R (0, 0, 500, 178), true, false },
-                                                   std::tuple { R (0, 0, 500, 900), false, true },
-                                                   std::tuple { R (0, 0, 5000, 178), true, false } })
+    for (const auto& [proposed, right, bottom] :
+         { std::tuple { R (0, 0, 500, 178), true, false }, std::tuple { R (0, 0, 500, 900), false, true },
+           std::tuple { R (0, 0, 5000, 178), true, false } })
     {
         constrainer->setBoundsForComponent (&window, proposed, false, false, bottom, right);
         const auto ratio = static_cast<double> (window.getWidth()) / window.getHeight();
@@ -348,7 +347,8 @@ TEST (DetachedWindows, EveryCloseRoadHidesOnceAndReportsOnce)
     using Road = std::function<void (AnyWindow&)>;
     const std::pair<const char*, Road> roads[] = {
         { "close button", [] (AnyWindow& w) { w.closeButton->triggerClick(); } },
-        { "escape", [] (AnyWindow& w) { EXPECT_TRUE (w.content->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); } },
+        { "escape",
+          [] (AnyWindow& w) { EXPECT_TRUE (w.content->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); } },
         { "system close", [] (AnyWindow& w) { w.window->userTriedToCloseWindow(); } },
     };
 

@@ -74,16 +74,33 @@ TEST (EditorMenus, SettingsMenuAsItOpens)
     SessionRig rig;
     auto editor = rig.makeEditor();
 
-    const auto expected = join ({ { "> Theme", "  40 White", "  41 Light gray [x]", "  42 Dark gray", "  43 Graphite",
-                                    "> Colors" },
-                                  colourLines (0, "  "),
-                                  { "> Waveform history", "  70 1 seconds", "  71 2 seconds",
-                                    "  72 4 seconds (default) [x]", "  73 8 seconds", "# Smoothing", "1 Fast",
-                                    "2 Medium [x]", "3 Slow", "---", "# Spectrum / Waveform", "10 Line", "11 Fill",
-                                    "12 Line + Fill [x]", "---", "30 Detached windows always on top [x]",
-                                    "31 Open Spectrum Window", "32 Open Stereo Window", "33 Open Waveform Window",
-                                    "21 60 FPS display [x] (off)", "---", "# Updates", "200 Check for updates...",
-                                    "201 Automatically check for updates [x]" } });
+    const auto expected =
+        join ({ { "> Theme", "  40 White", "  41 Light gray [x]", "  42 Dark gray", "  43 Graphite", "> Colors" },
+                colourLines (0, "  "),
+                { "> Waveform history",
+                  "  70 1 seconds",
+                  "  71 2 seconds",
+                  "  72 4 seconds (default) [x]",
+                  "  73 8 seconds",
+                  "# Smoothing",
+                  "1 Fast",
+                  "2 Medium [x]",
+                  "3 Slow",
+                  "---",
+                  "# Spectrum / Waveform",
+                  "10 Line",
+                  "11 Fill",
+                  "12 Line + Fill [x]",
+                  "---",
+                  "30 Detached windows always on top [x]",
+                  "31 Open Spectrum Window",
+                  "32 Open Stereo Window",
+                  "33 Open Waveform Window",
+                  "21 60 FPS display [x] (off)",
+                  "---",
+                  "# Updates",
+                  "200 Check for updates...",
+                  "201 Automatically check for updates [x]" } });
     EXPECT_EQ (describe (editor->buildSettingsMenu()), expected);
 
     // Other settings move the ticks; the open items stay unticked while their windows are open.
@@ -98,16 +115,33 @@ TEST (EditorMenus, SettingsMenuAsItOpens)
     rig.session->openStereoWindow (*editor);
     rig.session->openWaveformWindow (*editor);
 
-    const auto moved = join ({ { "> Theme", "  40 White", "  41 Light gray", "  42 Dark gray", "  43 Graphite [x]",
-                                 "> Colors" },
-                               colourLines (5, "  "),
-                               { "> Waveform history", "  70 1 seconds [x]", "  71 2 seconds",
-                                 "  72 4 seconds (default)", "  73 8 seconds", "# Smoothing", "1 Fast", "2 Medium",
-                                 "3 Slow [x]", "---", "# Spectrum / Waveform", "10 Line [x]", "11 Fill",
-                                 "12 Line + Fill", "---", "30 Detached windows always on top",
-                                 "31 Open Spectrum Window", "32 Open Stereo Window", "33 Open Waveform Window",
-                                 "21 60 FPS display [x] (off)", "---", "# Updates", "200 Check for updates...",
-                                 "201 Automatically check for updates" } });
+    const auto moved =
+        join ({ { "> Theme", "  40 White", "  41 Light gray", "  42 Dark gray", "  43 Graphite [x]", "> Colors" },
+                colourLines (5, "  "),
+                { "> Waveform history",
+                  "  70 1 seconds [x]",
+                  "  71 2 seconds",
+                  "  72 4 seconds (default)",
+                  "  73 8 seconds",
+                  "# Smoothing",
+                  "1 Fast",
+                  "2 Medium",
+                  "3 Slow [x]",
+                  "---",
+                  "# Spectrum / Waveform",
+                  "10 Line [x]",
+                  "11 Fill",
+                  "12 Line + Fill",
+                  "---",
+                  "30 Detached windows always on top",
+                  "31 Open Spectrum Window",
+                  "32 Open Stereo Window",
+                  "33 Open Waveform Window",
+                  "21 60 FPS display [x] (off)",
+                  "---",
+                  "# Updates",
+                  "200 Check for updates...",
+                  "201 Automatically check for updates" } });
     EXPECT_EQ (describe (editor->buildSettingsMenu()), moved);
 }
 

@@ -45,11 +45,8 @@ TEST (EditorSync, ARestoredLayoutLosesToTheRememberedOne)
     };
 
     const Case cases[] = {
-        { -1, false, true, true },
-        { -1, true, false, false },
-        { 0, false, true, false },
-        { 1, true, false, true },
-        { 1, true, true, true },
+        { -1, false, true, true }, { -1, true, false, false }, { 0, false, true, false },
+        { 1, true, false, true },  { 1, true, true, true },
     };
 
     for (const auto& c : cases)
@@ -63,8 +60,8 @@ TEST (EditorSync, ARestoredLayoutLosesToTheRememberedOne)
         rig.prefs().expanded = c.restoredExpanded;
         editor->syncIfStateChanged();
 
-        const auto where = "remembered " + std::to_string (c.rememberedMode) + ", restored "
-                         + std::to_string (c.restoredExpanded);
+        const auto where =
+            "remembered " + std::to_string (c.rememberedMode) + ", restored " + std::to_string (c.restoredExpanded);
         EXPECT_EQ (editor->isExpandedLayout(), c.expectedExpanded) << where;
         EXPECT_EQ (rig.prefs().expanded.load(), c.expectedExpanded) << where << ": the winner is written back";
         EXPECT_EQ (editor->getWidth(), c.expectedExpanded ? 1200 : 480) << where;
@@ -191,7 +188,8 @@ TEST (EditorKeys, SpaceTogglesTheFreezeWhateverTheModifiers)
         bool consumed;
     };
 
-    const auto space = [] (int mods) { return juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys (mods), ' '); };
+    const auto space = [] (int mods)
+    { return juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys (mods), ' '); };
     const Case cases[] = {
         { space (0), true },
         { space (juce::ModifierKeys::shiftModifier), true },
@@ -314,7 +312,8 @@ TEST (EditorUpdates, AskedForChecksShowTheirResultOnce)
         ASSERT_EQ (messages.size(), 1);
         EXPECT_EQ (messages[0], c.message);
         // The badge took the state (it shows only for the compiled-in site's downloads).
-        EXPECT_EQ (editor.getUpdateIndicator().getTooltip(), "Update available: v" + c.version + ". Click to download.");
+        EXPECT_EQ (editor.getUpdateIndicator().getTooltip(),
+                   "Update available: v" + c.version + ". Click to download.");
 
         // A later automatic result is not announced.
         updates.checker->request (true);
