@@ -53,8 +53,8 @@ double paintedShare (juce::Component& window)
         {
             const auto a = shown.getPixelAt (x, y), b = painted.getPixelAt (x, y);
             const auto near = [] (juce::uint8 p, juce::uint8 q) { return std::abs (p - q) <= 8; };
-            same += near (a.getRed(), b.getRed()) && near (a.getGreen(), b.getGreen())
-                  && near (a.getBlue(), b.getBlue());
+            same +=
+                near (a.getRed(), b.getRed()) && near (a.getGreen(), b.getGreen()) && near (a.getBlue(), b.getBlue());
         }
     }
 
@@ -117,7 +117,8 @@ void checkPinning (SessionRig& rig, Window& window)
     {
         setWindowAlwaysOnTop (window, pinned);
         SCOPED_TRACE (pinned ? "pinned" : "unpinned");
-        const auto iconic = [&] { return test::isIconic (handleOf (window)) && ! test::isViewable (handleOf (window)); };
+        const auto iconic = [&]
+        { return test::isIconic (handleOf (window)) && ! test::isViewable (handleOf (window)); };
         EXPECT_TRUE (pollUntil (window, iconic));
         test::runLoopFor (300);
         EXPECT_TRUE (iconic());
@@ -131,7 +132,8 @@ void checkPinning (SessionRig& rig, Window& window)
     window.setVisible (false);
     ASSERT_TRUE (pollUntil (window, [&] { return ! test::isViewable (handleOf (window)); }));
     setWindowAlwaysOnTop (window, false);
-    EXPECT_FALSE (pollUntil (window, [&] { return test::isViewable (handleOf (window)); }, 600.0));
+    EXPECT_FALSE (pollUntil (
+        window, [&] { return test::isViewable (handleOf (window)); }, 600.0));
     EXPECT_FALSE (window.isVisible());
 }
 
@@ -180,8 +182,8 @@ TEST_F (DetachedScreen, ThePinItemReachesEveryOpenWindow)
 
         for (auto* window : windows)
         {
-            EXPECT_TRUE (pollUntil (*window,
-                                    [&] { return test::isViewable (handleOf (*window)) && isAbove (*window) == pinned; }))
+            EXPECT_TRUE (pollUntil (
+                *window, [&] { return test::isViewable (handleOf (*window)) && isAbove (*window) == pinned; }))
                 << window->getName() << (pinned ? " pinned" : " unpinned");
             EXPECT_TRUE (window->isVisible()) << window->getName();
         }
@@ -258,7 +260,8 @@ TEST_F (DetachedScreen, TheCloseMenuClosesOnceAndDismissingItDoesNothing)
         content.mouseDown (pressOn (content, content, juce::ModifierKeys::rightButtonModifier));
         ASSERT_NE (test::openMenuWindow(), nullptr);
         juce::PopupMenu::dismissAllActiveMenus();
-        pollUntil (*window, [] { return test::openMenuWindow() == nullptr; }, 1000.0);
+        pollUntil (
+            *window, [] { return test::openMenuWindow() == nullptr; }, 1000.0);
         test::runLoopFor (50);
         EXPECT_TRUE (window->isVisible()) << "dismissed";
         EXPECT_EQ (counter.closes, 0);

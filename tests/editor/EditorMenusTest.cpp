@@ -48,6 +48,7 @@ std::vector<std::string> colourLines (int ticked, const std::string& indent)
 {
     const char* names[] = { "KORLUNE Blue", "Ice", "Heat", "Mint", "Violet", "Spectral", "Monochrome" };
     std::vector<std::string> lines;
+    lines.reserve (7);
 
     for (int i = 0; i < 7; ++i)
         lines.push_back (indent + std::to_string (60 + i) + " " + names[i] + (i == ticked ? " [x]" : ""));
