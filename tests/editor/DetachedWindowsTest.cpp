@@ -505,6 +505,39 @@ TEST (SessionWindows, TwoCloseRequestsDestroyOnceAndAReopenKeepsTheWindow)
     }
 }
 
+TEST (SessionWindows, AnOpenWindowIsReThemedOnlyWhenTheThemeOrMapChanged)
+{
+    SessionRig rig;
+    juce::Component anchor;
+    const auto marked = juce::Colours::hotpink;
+
+    rig.session->setTheme (2, false);
+    rig.session->openSpectrumWindow (anchor);
+    rig.session->openStereoWindow (anchor);
+    auto* spectrum = rig.session->getSpectrumWindow();
+    auto* stereo = rig.session->getStereoWindow();
+    EXPECT_EQ (spectrum->getKorluneLookAndFeel().themeIndex, 2);
+    EXPECT_EQ (stereo->getBackgroundColour(), paletteFor (*stereo).window);
+
+    // The same theme again: the window is left alone, background included.
+    spectrum->setBackgroundColour (marked);
+    stereo->setBackgroundColour (marked);
+    spectrum->setTopLeftPosition (40, 50);
+    rig.session->openSpectrumWindow (anchor);
+    rig.session->openStereoWindow (anchor);
+    EXPECT_EQ (spectrum->getBackgroundColour(), marked);
+    EXPECT_EQ (stereo->getBackgroundColour(), marked);
+    EXPECT_EQ (spectrum->getPosition(), juce::Point<int> (40, 50)) << "a visible window is not moved";
+
+    // A new theme and a new map reach the open windows.
+    rig.session->setTheme (0, false);
+    rig.session->setColourMap (5, false);
+    EXPECT_EQ (spectrum->getKorluneLookAndFeel().themeIndex, 0);
+    EXPECT_EQ (stereo->getKorluneLookAndFeel().colourMap, 5);
+    EXPECT_EQ (stereo->getBackgroundColour(), paletteFor (*stereo).window);
+    EXPECT_NE (stereo->getBackgroundColour(), marked);
+}
+
 TEST (SessionWindows, ASessionGoneBeforeTheCloseStepLeavesNothingToDo)
 {
     for (const auto& slot : sessionSlots)
