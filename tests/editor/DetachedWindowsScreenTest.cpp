@@ -317,3 +317,38 @@ TEST_F (DetachedScreen, PlacementKeepsTheWindowInTheUserArea)
     EXPECT_EQ (window.getBounds(), area);
 }
 } // namespace orvex
+
+namespace orvex
+{
+TEST_F (DetachedScreen, OpenAllTilesOnlyTheWindowsItOpens)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea.toNearestInt();
+    ASSERT_EQ (area.getPosition(), juce::Point<int> (0, 0));
+    ASSERT_GE (area.getWidth(), 1500);
+    ASSERT_GE (area.getHeight(), 1070);
+
+    using R = juce::Rectangle<int>;
+    auto editor = rig.makeEditor();
+    editor->setTopLeftPosition (0, 0);
+    editor->openAllDetachedWindows();
+
+    // Beside the editor, the stereo window 8 pixels to the spectrum's right, the waveform 8 below.
+    auto* spectrum = rig.session->getSpectrumWindow();
+    EXPECT_EQ (spectrum->getBounds(), R (486, 0, 728, 348));
+    EXPECT_EQ (rig.session->getStereoWindow()->getBounds(), R (1222, 0, 218, 178));
+    EXPECT_EQ (rig.session->getWaveformWindow()->getBounds(), R (486, 356, 608, 208));
+
+    // With the spectrum window open already, the new ones tile against it where it is.
+    rig.session->getStereoWindow()->userTriedToCloseWindow();
+    rig.session->getWaveformWindow()->userTriedToCloseWindow();
+    ASSERT_TRUE (
+        pollUntil (*spectrum, [&] { return ! rig.session->hasStereoWindow() && ! rig.session->hasWaveformWindow(); }));
+    spectrum->setTopLeftPosition (100, 500);
+    editor->openAllDetachedWindows();
+    EXPECT_EQ (spectrum->getBounds(), R (100, 500, 728, 348));
+    EXPECT_EQ (rig.session->getStereoWindow()->getBounds(), R (836, 500, 218, 178));
+    EXPECT_EQ (rig.session->getWaveformWindow()->getBounds(), R (100, 856, 608, 208));
+}
+} // namespace orvex
