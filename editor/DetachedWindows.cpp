@@ -267,15 +267,24 @@ void setWindowAlwaysOnTop (juce::ResizableWindow& window, bool pinned)
         return;
 
     const auto bounds = window.getBounds();
+    const auto wasMinimised = window.isVisible() && window.isMinimised();
+    // A new peer may be given the old one's address: only its id tells them apart.
     const auto* peerBefore = window.getPeer();
+    const auto idBefore = peerBefore != nullptr ? peerBefore->getUniqueID() : 0;
     window.setAlwaysOnTop (pinned);
 
-    // A window made anew gets the renderer rule and its place back; the window manager may have
-    // placed the new native window by its own rule.
-    if (window.getPeer() != peerBefore)
+    auto* peer = window.getPeer();
+
+    // A window made anew gets the renderer rule, its size limits and its place back (the window
+    // manager may have placed the new native window by its own rule), and stays minimised.
+    if (peer != nullptr && peer->getUniqueID() != idBefore)
     {
         korlune::platform::applyRendererRule (window);
+        peer->setConstrainer (window.getConstrainer());
         window.setBounds (bounds);
+
+        if (wasMinimised)
+            window.setMinimised (true);
     }
 }
 
