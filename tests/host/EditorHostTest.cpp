@@ -1,0 +1,349 @@
+// The built module's editor as a host shows it: in a real top-level window of the test program, with
+// audio played at real time from a thread of the test. The module has its own copy of the framework,
+// so the test reaches its windows only as a user does: through the screen (pixels, windows found
+// by title) and real clicks at the places where the editor's layout puts its buttons.
+#include "tests/support/ScreenCapture.h"
+#include "tests/support/TonePlayer.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+const char* const hostTitle = "Orvex test host";
+
+const juce::String windowTitles[] = { juce::String::fromUTF8 ("KORLUNE ORVEX \xe2\x80\x94 Spectrum"),
+                                      juce::String::fromUTF8 ("KORLUNE ORVEX \xe2\x80\x94 Stereo"),
+                                      juce::String::fromUTF8 ("KORLUNE ORVEX \xe2\x80\x94 Waveform") };
+
+// The four themes' window colours and names, in the order the theme button steps through them.
+const juce::uint32 themeWindowColours[] = { 0xfff1f3f6, 0xffcbd2da, 0xff25282d, 0xff17191d };
+const char* const themeNames[] = { "white", "lightgray", "darkgray", "graphite" };
+
+juce::String pluginPath()
+{
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
+    return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
+}
+
+int nearest (float v)
+{
+    return juce::roundToInt (v);
+}
+
+// Where the editor's layout puts things, in editor pixels, for its width and height.
+struct EditorGeometry
+{
+    EditorGeometry (int w, int h, bool isExpanded)
+        : width (w),
+          height (h),
+          expanded (isExpanded)
+    {
+        const auto s = (float)w / (expanded ? 1400.0f : 480.0f);
+        topBarHeight = nearest ((expanded ? 80.0f : 31.0f) * s);
+        footer = nearest ((expanded ? 25.0f : 19.0f) * s);
+        const auto margin = expanded ? nearest (14.0f * s) : 3;
+        const juce::Rectangle<int> content (margin, topBarHeight + margin, std::max (0, w - 2 * margin),
+                                            std::max (0, h - topBarHeight - footer - 2 * margin));
+        auto main = content;
+
+        if (expanded)
+        {
+            const auto side = std::min (content.getWidth(), nearest ((float)content.getWidth() * 0.265f));
+            const auto gap = std::min (margin, content.getWidth() - side);
+            main = content.withWidth (content.getWidth() - side - gap);
+            const auto p = (float)main.getWidth() / 1000.0f;
+            const auto t = nearest (47.0f * p);
+            plot = { (float)main.getX() + 50.0f * p, (float)main.getY() + 6.0f + (float)t,
+                     (float)main.getWidth() - 60.0f * p, (float)main.getHeight() - (float)t - 50.0f * p };
+        }
+        else
+        {
+            plot = { (float)main.getX() + 28.0f, (float)main.getY() + 6.0f, (float)main.getWidth() - 38.0f,
+                     (float)main.getHeight() - 26.0f };
+        }
+
+        // The top bar's right-hand chain of buttons, from the right edge leftwards.
+        const auto scaled = [s] (int k) { return nearest ((float)k * s); };
+        const auto buttonHeight = scaled (expanded ? 42 : 22);
+        const auto y = (topBarHeight - buttonHeight) / 2;
+        const auto gap = scaled (expanded ? 12 : 5);
+        auto right = w - scaled (expanded ? 18 : 7);
+        const auto chain = [&] (int buttonWidth)
+        {
+            const juce::Rectangle<int> r (right - buttonWidth, y, buttonWidth, buttonHeight);
+            right -= buttonWidth + gap;
+            return r.getCentre();
+        };
+        expandButton = chain (scaled (expanded ? 32 : 24));
+        themeButton = chain (scaled (expanded ? 34 : 24));
+        chain (scaled (expanded ? 86 : 28)); // colours
+        chain (scaled (expanded ? 119 : 24)); // freeze
+        chain (scaled (expanded ? 33 : 24)); // settings
+        allButton = expanded ? juce::Rectangle<int> (w / 2 + scaled (147), y, scaled (68), buttonHeight).getCentre()
+                             : chain (scaled (36));
+    }
+
+    // The x of a frequency on the spectrum's logarithmic axis, 20 Hz to 20 kHz.
+    float xOf (double hz) const
+    {
+        return plot.getX() + (float)(std::log (hz / 20.0) / std::log (1000.0)) * plot.getWidth();
+    }
+
+    // A point of the footer between its text and its buttons: the editor's window colour.
+    juce::Point<int> footerProbe() const { return { (width * 58) / 100, height - footer / 2 }; }
+
+    int width, height;
+    bool expanded;
+    int topBarHeight = 0, footer = 0;
+    juce::Rectangle<float> plot;
+    juce::Point<int> expandButton, themeButton, allButton;
+};
+
+// The host's window: a plain desktop window with the system's title bar, sized to the editor.
+struct TestHostWindow : juce::DocumentWindow
+{
+    TestHostWindow()
+        : DocumentWindow (hostTitle, juce::Colours::black, 0)
+    {
+        setUsingNativeTitleBar (true);
+    }
+    void closeButtonPressed() override {}
+};
+
+int difference (juce::Colour a, juce::Colour b)
+{
+    return std::abs ((int)a.getRed() - (int)b.getRed()) + std::abs ((int)a.getGreen() - (int)b.getGreen())
+         + std::abs ((int)a.getBlue() - (int)b.getBlue());
+}
+
+// The share of pixels that differ clearly between two captures of one size.
+double changedShare (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return 0.0;
+
+    int changed = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            changed += difference (a.getPixelAt (x, y), b.getPixelAt (x, y)) > 48 ? 1 : 0;
+
+    return (double)changed / (double)(a.getWidth() * a.getHeight());
+}
+
+// What a played signal adds to a spectrum plot, from a capture of it playing and one of silence:
+// the highest row the drawing reaches in each column.
+struct SpectrumTrace
+{
+    SpectrumTrace (const juce::Image& silent, const juce::Image& playing, juce::Rectangle<int> plot)
+    {
+        top.assign ((size_t)plot.getWidth(), plot.getBottom());
+
+        for (int x = plot.getX(); x < plot.getRight(); ++x)
+            for (int y = plot.getY(); y < plot.getBottom(); ++y)
+                if (difference (silent.getPixelAt (x, y), playing.getPixelAt (x, y)) > 60)
+                {
+                    top[(size_t)(x - plot.getX())] = y;
+                    ++drawnColumns;
+                    break;
+                }
+
+        const auto highest = std::min_element (top.begin(), top.end());
+        peakRow = *highest;
+
+        // The middle of the columns that reach the top, as a peak may be a few pixels wide.
+        std::vector<int> atTop;
+        for (size_t i = 0; i < top.size(); ++i)
+            if (top[i] <= peakRow + 1)
+                atTop.push_back ((int)i);
+        peakX = plot.getX() + atTop[atTop.size() / 2];
+    }
+
+    std::vector<int> top;
+    int drawnColumns = 0, peakRow = 0, peakX = 0;
+};
+
+class EditorInAHost : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#if JUCE_LINUX
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+            << "needs an X display: scripts/test.sh runs the tests under Xvfb with a window manager";
+#endif
+        // The first theme, as an earlier session of the user's left it in the preference file.
+        const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+        ASSERT_TRUE (prefs.isDirectory());
+        ASSERT_TRUE (prefs.getChildFile ("KorluneOrvexUI.settings")
+                         .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="theme" val="0"/>
+</PROPERTIES>
+)"));
+
+        format.findAllTypesForFile (types, pluginPath());
+        ASSERT_EQ (types.size(), 1) << pluginPath();
+        juce::String error;
+        instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+        ASSERT_NE (instance, nullptr) << error;
+        instance->prepareToPlay (sampleRate, blockSize);
+        player = std::make_unique<orvex::test::TonePlayer> (*instance, sampleRate, blockSize);
+        player->start();
+        orvex::test::movePointerTo ({ 2, 2 });
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        player.reset();
+        instance.reset();
+    }
+
+    void openEditor()
+    {
+        editor.reset (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        window = std::make_unique<TestHostWindow>();
+        window->setContentNonOwned (editor.get(), true);
+        window->setTopLeftPosition (40, 40);
+        window->setVisible (true);
+        ASSERT_TRUE (pumpUntil ([this] { return ! editorArea().isEmpty() && themeShown() >= 0; }))
+            << "the editor never appeared";
+    }
+
+    void closeEditor()
+    {
+        window.reset();
+        editor.reset();
+    }
+
+    // Runs the message loop (the module's windows are served from it too) until `done` holds.
+    static bool pumpUntil (const std::function<bool()>& done, double timeoutMs = 10000.0)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        return true;
+    }
+
+    static void pump (double ms)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+        pumpUntil ([end] { return juce::Time::getMillisecondCounterHiRes() > end; }, ms + 1000.0);
+    }
+
+    // The editor on the screen: the host window's inside, at the editor's size.
+    juce::Rectangle<int> editorArea() const
+    {
+        const auto inside = orvex::test::findTopLevelWindow (hostTitle);
+        if (inside.isEmpty() || editor == nullptr)
+            return {};
+        return inside.withSize (editor->getWidth(), editor->getHeight());
+    }
+
+    // Which theme's window colour the footer shows; -1 for none.
+    int themeShown() const
+    {
+        const auto area = editorArea();
+        const auto image = orvex::test::captureScreen (area);
+        if (! image.isValid())
+            return -1;
+
+        const auto probe = EditorGeometry (area.getWidth(), area.getHeight(), expanded).footerProbe();
+        const auto colour = image.getPixelAt (probe.x, probe.y).getARGB();
+
+        for (int i = 0; i < 4; ++i)
+            if (colour == themeWindowColours[i])
+                return i;
+        return -1;
+    }
+
+    void click (juce::Point<int> inEditor)
+    {
+        ASSERT_TRUE (orvex::test::clickAt (editorArea().getPosition() + inEditor));
+        // Out of the way again, so no hover effect or tooltip is in the next capture.
+        pump (50.0);
+        orvex::test::movePointerTo ({ 2, 2 });
+    }
+
+    // Plays silence and then a 1 kHz tone; checks and saves what the editor shows.
+    void checkLiveSpectrum (const juce::String& name)
+    {
+        const auto area = editorArea();
+        const EditorGeometry geometry (area.getWidth(), area.getHeight(), expanded);
+        const auto plot = geometry.plot.toNearestInt();
+
+        player->play (0.0);
+        pump (1500.0);
+        const auto silent = orvex::test::captureScreen (area);
+        player->play (1000.0);
+        pump (1200.0);
+        const auto playing = orvex::test::captureScreen (area);
+        ASSERT_TRUE (silent.isValid() && playing.isValid());
+        EXPECT_NE (orvex::test::saveScreenshot (playing, name), juce::File()) << name;
+
+        const SpectrumTrace trace (silent, playing, plot);
+        EXPECT_GT (trace.drawnColumns, plot.getWidth() / 4) << name << ": the plot shows nothing of the tone";
+        EXPECT_NEAR ((float)trace.peakX, geometry.xOf (1000.0), 0.012f * geometry.plot.getWidth())
+            << name << ": the peak stands away from 1 kHz";
+        EXPECT_LT (trace.peakRow, plot.getY() + plot.getHeight() / 2) << name << ": the peak is too low";
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<orvex::test::TonePlayer> player;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<TestHostWindow> window;
+    bool expanded = false;
+};
+
+TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
+{
+    openEditor();
+
+    for (const auto layout : { false, true })
+    {
+        if (layout)
+        {
+            click (EditorGeometry (editor->getWidth(), editor->getHeight(), false).expandButton);
+            ASSERT_TRUE (pumpUntil ([this] { return editor->getWidth() == 1200 && editor->getHeight() == 703; }))
+                << "the host window never took the expanded size: " << editor->getWidth() << " x "
+                << editor->getHeight();
+            expanded = true;
+        }
+        else
+        {
+            ASSERT_EQ (editor->getWidth(), 480);
+            ASSERT_EQ (editor->getHeight(), 190);
+        }
+
+        for (int theme = 0; theme < 4; ++theme)
+        {
+            const auto name = juce::String ("editor-") + (expanded ? "expanded-" : "compact-") + themeNames[theme];
+            SCOPED_TRACE (name);
+
+            if (theme > 0)
+                click (EditorGeometry (editor->getWidth(), editor->getHeight(), expanded).themeButton);
+
+            ASSERT_TRUE (pumpUntil ([this, theme] { return themeShown() == theme; }, 3000.0))
+                << "the footer shows theme " << themeShown();
+            checkLiveSpectrum (name);
+        }
+        click (EditorGeometry (editor->getWidth(), editor->getHeight(), expanded).themeButton); // back to the first
+        ASSERT_TRUE (pumpUntil ([this] { return themeShown() == 0; }, 3000.0));
+    }
+}
+} // namespace
