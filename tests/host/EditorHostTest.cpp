@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -179,6 +180,10 @@ protected:
         ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
             << "needs an X display: scripts/test.sh runs the tests under Xvfb with a window manager";
 #endif
+        // Text in the host's own locale, as a desktop host runs: the window system's conversion of
+        // window titles follows it (in the C locale it drops the dash of the windows' titles).
+        std::setlocale (LC_CTYPE, "C.UTF-8");
+
         // The first theme, as an earlier session of the user's left it in the preference file.
         const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
         ASSERT_TRUE (prefs.isDirectory());
@@ -215,8 +220,11 @@ protected:
         window->setContentNonOwned (editor.get(), true);
         window->setTopLeftPosition (40, 40);
         window->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([this] { return ! editorArea().isEmpty() && themeShown() >= 0; }))
-            << "the editor never appeared";
+        const auto appeared = pumpUntil ([this] { return ! editorArea().isEmpty() && themeShown() >= 0; });
+        if (! appeared)
+            orvex::test::saveScreenshot (orvex::test::captureScreen ({ 0, 0, 1920, 1080 }), "failed-open");
+        ASSERT_TRUE (appeared) << "the editor never appeared: " << editorArea().toString() << " editor "
+                               << editor->getBounds().toString();
     }
 
     void closeEditor()
@@ -253,6 +261,14 @@ protected:
         return inside.withSize (editor->getWidth(), editor->getHeight());
     }
 
+    // The layout of the editor at its size now; the two layouts' aspect ratios (48/19 compact,
+    // 70/41 expanded) tell them apart.
+    EditorGeometry geometry() const
+    {
+        const auto w = editor->getWidth(), h = editor->getHeight();
+        return { w, h, h > 0 && (double)w / (double)h < 2.1 };
+    }
+
     // Which theme's window colour the footer shows; -1 for none.
     int themeShown() const
     {
@@ -261,7 +277,7 @@ protected:
         if (! image.isValid())
             return -1;
 
-        const auto probe = EditorGeometry (area.getWidth(), area.getHeight(), expanded).footerProbe();
+        const auto probe = geometry().footerProbe();
         const auto colour = image.getPixelAt (probe.x, probe.y).getARGB();
 
         for (int i = 0; i < 4; ++i)
@@ -282,8 +298,8 @@ protected:
     void checkLiveSpectrum (const juce::String& name)
     {
         const auto area = editorArea();
-        const EditorGeometry geometry (area.getWidth(), area.getHeight(), expanded);
-        const auto plot = geometry.plot.toNearestInt();
+        const auto layout = geometry();
+        const auto plot = layout.plot.toNearestInt();
 
         player->play (0.0);
         pump (1500.0);
@@ -294,11 +310,19 @@ protected:
         ASSERT_TRUE (silent.isValid() && playing.isValid());
         EXPECT_NE (orvex::test::saveScreenshot (playing, name), juce::File()) << name;
 
+        // A pure tone: one narrow peak at 1 kHz, high in the plot, and nothing anywhere else.
         const SpectrumTrace trace (silent, playing, plot);
-        EXPECT_GT (trace.drawnColumns, plot.getWidth() / 4) << name << ": the plot shows nothing of the tone";
-        EXPECT_NEAR ((float)trace.peakX, geometry.xOf (1000.0), 0.012f * geometry.plot.getWidth())
+        const auto expectedX = layout.xOf (1000.0);
+        EXPECT_GE (trace.drawnColumns, 5) << name << ": the plot shows nothing of the tone";
+        EXPECT_NEAR ((float)trace.peakX, expectedX, 0.012f * layout.plot.getWidth())
             << name << ": the peak stands away from 1 kHz";
         EXPECT_LT (trace.peakRow, plot.getY() + plot.getHeight() / 2) << name << ": the peak is too low";
+
+        int drawnElsewhere = 0;
+        for (size_t i = 0; i < trace.top.size(); ++i)
+            if (std::abs ((float)(plot.getX() + (int)i) - expectedX) > 0.08f * layout.plot.getWidth())
+                drawnElsewhere += trace.top[i] < plot.getBottom() ? 1 : 0;
+        EXPECT_LE (drawnElsewhere, 2) << name << ": the tone shows away from its frequency";
     }
 
     juce::VST3PluginFormat format;
@@ -307,7 +331,6 @@ protected:
     std::unique_ptr<orvex::test::TonePlayer> player;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<TestHostWindow> window;
-    bool expanded = false;
 };
 
 TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
@@ -318,11 +341,10 @@ TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
     {
         if (layout)
         {
-            click (EditorGeometry (editor->getWidth(), editor->getHeight(), false).expandButton);
+            click (geometry().expandButton);
             ASSERT_TRUE (pumpUntil ([this] { return editor->getWidth() == 1200 && editor->getHeight() == 703; }))
                 << "the host window never took the expanded size: " << editor->getWidth() << " x "
                 << editor->getHeight();
-            expanded = true;
         }
         else
         {
@@ -332,18 +354,122 @@ TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
 
         for (int theme = 0; theme < 4; ++theme)
         {
-            const auto name = juce::String ("editor-") + (expanded ? "expanded-" : "compact-") + themeNames[theme];
+            const auto name = juce::String ("editor-") + (layout ? "expanded-" : "compact-") + themeNames[theme];
             SCOPED_TRACE (name);
 
             if (theme > 0)
-                click (EditorGeometry (editor->getWidth(), editor->getHeight(), expanded).themeButton);
+                click (geometry().themeButton);
 
             ASSERT_TRUE (pumpUntil ([this, theme] { return themeShown() == theme; }, 3000.0))
                 << "the footer shows theme " << themeShown();
             checkLiveSpectrum (name);
         }
-        click (EditorGeometry (editor->getWidth(), editor->getHeight(), expanded).themeButton); // back to the first
+        click (geometry().themeButton); // back to the first
         ASSERT_TRUE (pumpUntil ([this] { return themeShown() == 0; }, 3000.0));
     }
+}
+
+// The three detached windows on the screen, in title order; an empty rectangle for one not shown.
+std::vector<juce::Rectangle<int>> detachedWindows()
+{
+    std::vector<juce::Rectangle<int>> found;
+    for (const auto& title : windowTitles)
+        found.push_back (orvex::test::findTopLevelWindow (title));
+    return found;
+}
+
+bool allShown (const std::vector<juce::Rectangle<int>>& windows)
+{
+    return std::none_of (windows.begin(), windows.end(), [] (auto r) { return r.isEmpty(); });
+}
+
+TEST_F (EditorInAHost, DetachedWindowsTileAndLiveOnAfterTheEditorCloses)
+{
+    openEditor();
+    player->play (1000.0);
+    click (geometry().allButton);
+    const auto appeared = pumpUntil ([] { return allShown (detachedWindows()); });
+    if (! appeared)
+        orvex::test::saveScreenshot (orvex::test::captureScreen ({ 0, 0, 1920, 1080 }), "failed-all");
+    ASSERT_TRUE (appeared) << "the three windows never appeared";
+    pump (1200.0);
+
+    // The editor and the tiled windows together.
+    auto everything = editorArea();
+    for (const auto& r : detachedWindows())
+        everything = everything.getUnion (r);
+    EXPECT_NE (orvex::test::saveScreenshot (orvex::test::captureScreen (everything), "editor-with-tiled-windows"),
+               juce::File());
+
+    // Tiled: the stereo window 8 pixels right of the spectrum window, the waveform window 8 pixels
+    // below it, all on the screen, none over another.
+    const auto windows = detachedWindows();
+    const auto screen = juce::Rectangle<int> (0, 0, 1920, 1080);
+    EXPECT_EQ (windows[1].getPosition(), windows[0].getTopRight().translated (8, 0));
+    EXPECT_EQ (windows[2].getPosition(), windows[0].getBottomLeft().translated (0, 8));
+
+    for (size_t i = 0; i < windows.size(); ++i)
+    {
+        EXPECT_TRUE (screen.contains (windows[i])) << windowTitles[i] << " at " << windows[i].toString();
+        for (size_t j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE (windows[i].intersects (windows[j])) << windowTitles[i] << " and " << windowTitles[j];
+    }
+
+    // The host closes the editor; the windows stay and keep showing what is played.
+    closeEditor();
+    pump (300.0);
+    ASSERT_TRUE (allShown (detachedWindows())) << "closing the editor closed a window";
+    const auto before = detachedWindows();
+    std::vector<juce::Image> tone, otherTone, noisy;
+
+    for (const auto& r : before)
+        tone.push_back (orvex::test::captureScreen (r));
+    player->play (200.0, 0.125f);
+    pump (1500.0);
+    for (const auto& r : before)
+        otherTone.push_back (orvex::test::captureScreen (r));
+    player->play (orvex::test::TonePlayer::noise, 0.5f);
+    pump (1500.0);
+    for (const auto& r : before)
+        noisy.push_back (orvex::test::captureScreen (r));
+
+    const char* const names[] = { "spectrum", "stereo", "waveform" };
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        EXPECT_EQ (orvex::test::findTopLevelWindow (windowTitles[i]), before[i]) << "the window moved";
+        EXPECT_NE (orvex::test::saveScreenshot (otherTone[i],
+                                                juce::String ("window-") + names[i] + "-quiet-200hz-editor-closed"),
+                   juce::File());
+        EXPECT_NE (orvex::test::saveScreenshot (noisy[i], juce::String ("window-") + names[i] + "-noise-editor-closed"),
+                   juce::File());
+        EXPECT_GT (changedShare (tone[i], otherTone[i]), 0.002) << "a quieter, lower tone left the window as it was";
+        EXPECT_GT (changedShare (otherTone[i], noisy[i]), 0.002) << "noise after the tone left the window as it was";
+    }
+}
+
+TEST_F (EditorInAHost, ClosingAWindowRightBeforeTheInstanceGoesEndsNothing)
+{
+    openEditor();
+    click (geometry().allButton);
+    ASSERT_TRUE (pumpUntil ([] { return allShown (detachedWindows()); }));
+    pump (300.0);
+
+    // The stereo window's close button, shown on hover at the top-left corner inside its 4-pixel
+    // border: a real click hides the window, and the instance goes before the message that would
+    // destroy it has run.
+    const auto stereo = orvex::test::findTopLevelWindow (windowTitles[1]);
+    ASSERT_TRUE (orvex::test::clickAt (stereo.getPosition() + juce::Point<int> (14, 14)));
+    ASSERT_TRUE (pumpUntil ([] { return orvex::test::findTopLevelWindow (windowTitles[1]).isEmpty(); }, 3000.0))
+        << "the click never closed the stereo window";
+    EXPECT_FALSE (orvex::test::findTopLevelWindow (windowTitles[0]).isEmpty());
+
+    closeEditor();
+    player.reset();
+    instance.reset();
+    pump (300.0);
+
+    for (const auto& title : windowTitles)
+        EXPECT_TRUE (orvex::test::findTopLevelWindow (title).isEmpty()) << title << " outlived its instance";
 }
 } // namespace

@@ -55,36 +55,43 @@ struct XFreeDeleter
     }
 };
 
-juce::String titleOf (Display* display, Window window)
+// One text property: UTF-8 when so typed, else Latin-1 (the type STRING); empty when absent.
+juce::String textProperty (Display* display, Window window, Atom property)
 {
-    const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
-    const auto netName = XInternAtom (display, "_NET_WM_NAME", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
 
-    if (XGetWindowProperty (display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &remaining, &data)
-            == Success
-        && data != nullptr && format == 8)
-    {
-        std::unique_ptr<unsigned char, XFreeDeleter> owned (data);
-        const auto* text = reinterpret_cast<const char*> (data);
-        if (juce::CharPointer_UTF8::isValidString (text, (int)count))
-            return juce::String::fromUTF8 (text, (int)count);
+    if (XGetWindowProperty (display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                            &remaining, &data)
+        != Success)
         return {};
-    }
 
-    if (data != nullptr)
-        XFree (data);
+    std::unique_ptr<unsigned char, XFreeDeleter> owned (data);
 
-    char* name = nullptr;
-    if (XFetchName (display, window, &name) != 0 && name != nullptr)
-    {
-        std::unique_ptr<char, XFreeDeleter> owned (name);
-        return juce::String (name);
-    }
-    return {};
+    if (data == nullptr || format != 8)
+        return {};
+
+    const auto* text = reinterpret_cast<const char*> (data);
+
+    if (type == XInternAtom (display, "UTF8_STRING", False))
+        return juce::CharPointer_UTF8::isValidString (text, (int)count) ? juce::String::fromUTF8 (text, (int)count)
+                                                                          : juce::String();
+    if (type != XA_STRING)
+        return {};
+
+    juce::String latin1;
+    for (unsigned long i = 0; i < count; ++i)
+        latin1 += juce::String::charToString ((juce::juce_wchar)data[i]);
+    return latin1;
+}
+
+// The window's title: the desktop's UTF-8 name where set, else its WM_NAME.
+juce::String titleOf (Display* display, Window window)
+{
+    const auto title = textProperty (display, window, XInternAtom (display, "_NET_WM_NAME", False));
+    return title.isNotEmpty() ? title : textProperty (display, window, XA_WM_NAME);
 }
 
 // Depth first through the window tree (window managers put top-level windows into frames).

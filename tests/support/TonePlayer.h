@@ -11,7 +11,8 @@
 namespace orvex::test
 {
 // Plays a generated signal through a processor from a thread of its own at real time, block by
-// block, as a host's audio thread does: a sine at `frequency` Hz, silence at 0, white noise below 0.
+// block, as a host's audio thread does: a sine at `frequency` Hz of the given peak level on both
+// channels, silence at 0, white noise of that peak level, independent per channel, below 0.
 // The processor must be prepared for the rate and block size given here and stay alive until stop.
 class TonePlayer
 {
@@ -42,7 +43,11 @@ public:
             thread.join();
     }
 
-    void play (double frequencyHz) { frequency = frequencyHz; }
+    void play (double frequencyHz, float peakLevel = 0.5f)
+    {
+        level = peakLevel;
+        frequency = frequencyHz;
+    }
     long long blocksPlayed() const noexcept { return blocks; }
 
 private:
@@ -51,7 +56,7 @@ private:
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         std::mt19937 random (7u);
-        std::uniform_real_distribution<float> white (-0.5f, 0.5f);
+        std::uniform_real_distribution<float> white (-1.0f, 1.0f);
         double phase = 0.0;
         const auto period = std::chrono::duration<double> ((double)blockSize / sampleRate);
         auto next = std::chrono::steady_clock::now();
@@ -59,22 +64,23 @@ private:
         while (running)
         {
             const double f = frequency;
+            const float gain = level;
 
             for (int i = 0; i < blockSize; ++i)
             {
                 float sample = 0.0f;
                 if (f > 0.0)
                 {
-                    sample = 0.5f * (float)std::sin (phase);
+                    sample = gain * (float)std::sin (phase);
                     phase = std::fmod (phase + juce::MathConstants<double>::twoPi * f / sampleRate,
                                        juce::MathConstants<double>::twoPi);
                 }
                 else if (f < 0.0)
                 {
-                    sample = white (random);
+                    sample = gain * white (random);
                 }
                 buffer.setSample (0, i, sample);
-                buffer.setSample (1, i, f < 0.0 ? white (random) : sample);
+                buffer.setSample (1, i, f < 0.0 ? gain * white (random) : sample);
             }
 
             processor.processBlock (buffer, midi);
@@ -88,6 +94,7 @@ private:
     const double sampleRate;
     const int blockSize;
     std::atomic<double> frequency { 0.0 };
+    std::atomic<float> level { 0.5f };
     std::atomic<bool> running { false };
     std::atomic<long long> blocks { 0 };
     std::thread thread;
