@@ -95,8 +95,10 @@ TEST_F (EditorOnScreen, CaptureRunsOnlyWhileTheHostWindowCanBeSeen)
         double withinMs;
     };
     const Step steps[] = {
-        { "minimised", &HostWindow::minimise, false, 100.0 }, { "restored", &HostWindow::restore, true, 300.0 },
-        { "hidden", &HostWindow::hide, false, 100.0 },        { "shown again", &HostWindow::show, true, 300.0 },
+        { "minimised", &HostWindow::minimise, false, 100.0 },
+        { "restored", &HostWindow::restore, true, 300.0 },
+        { "hidden", &HostWindow::hide, false, 100.0 },
+        { "shown again", &HostWindow::show, true, 300.0 },
         { "minimised again", &HostWindow::minimise, false, 100.0 },
         { "restored again", &HostWindow::restore, true, 300.0 },
     };
@@ -242,8 +244,7 @@ TEST_F (EditorOnScreen, ClosingRightBeforeTheInstanceGoesEndsNothing)
             {
                 // A real click: the pointer hovers (the button shows only then) and presses.
                 ASSERT_TRUE (orvex::test::clickAt (kind.closeButton (session())->getScreenBounds().getCentre()));
-                ASSERT_TRUE (host.pollUntil ([&] { return ! shown (window); }))
-                    << "the click never closed the window";
+                ASSERT_TRUE (host.pollUntil ([&] { return ! shown (window); })) << "the click never closed the window";
             }
             else if (road == escape)
             {

@@ -85,9 +85,9 @@ struct EditorGeometry
         };
         expandButton = chain (scaled (expanded ? 32 : 24));
         themeButton = chain (scaled (expanded ? 34 : 24));
-        chain (scaled (expanded ? 86 : 28)); // colours
+        chain (scaled (expanded ? 86 : 28));  // colours
         chain (scaled (expanded ? 119 : 24)); // freeze
-        chain (scaled (expanded ? 33 : 24)); // settings
+        chain (scaled (expanded ? 33 : 24));  // settings
         allButton = expanded ? juce::Rectangle<int> (w / 2 + scaled (147), y, scaled (68), buttonHeight).getCentre()
                              : chain (scaled (36));
     }
@@ -122,7 +122,7 @@ struct TestHostWindow : juce::DocumentWindow
 int difference (juce::Colour a, juce::Colour b)
 {
     return std::abs ((int)a.getRed() - (int)b.getRed()) + std::abs ((int)a.getGreen() - (int)b.getGreen())
-         + std::abs ((int)a.getBlue() - (int)b.getBlue());
+        + std::abs ((int)a.getBlue() - (int)b.getBlue());
 }
 
 // The share of pixels that differ clearly between two captures of one size.
@@ -187,8 +187,8 @@ protected:
         // The first theme, as an earlier session of the user's left it in the preference file.
         const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
         ASSERT_TRUE (prefs.isDirectory());
-        ASSERT_TRUE (prefs.getChildFile ("KorluneOrvexUI.settings")
-                         .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?>
+        ASSERT_TRUE (
+            prefs.getChildFile ("KorluneOrvexUI.settings").replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="theme" val="0"/>
 </PROPERTIES>

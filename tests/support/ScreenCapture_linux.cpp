@@ -77,7 +77,7 @@ juce::String textProperty (Display* display, Window window, Atom property)
 
     if (type == XInternAtom (display, "UTF8_STRING", False))
         return juce::CharPointer_UTF8::isValidString (text, (int)count) ? juce::String::fromUTF8 (text, (int)count)
-                                                                          : juce::String();
+                                                                        : juce::String();
     if (type != XA_STRING)
         return {};
 
@@ -143,10 +143,9 @@ juce::Image captureScreen (juce::Rectangle<int> screenArea)
     if (! whole.contains (screenArea) || screen->root_depth < 24)
         return {};
 
-    const auto cookie =
-        xcb_get_image (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, (int16_t)screenArea.getX(),
-                       (int16_t)screenArea.getY(), (uint16_t)screenArea.getWidth(), (uint16_t)screenArea.getHeight(),
-                       ~0u);
+    const auto cookie = xcb_get_image (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, (int16_t)screenArea.getX(),
+                                       (int16_t)screenArea.getY(), (uint16_t)screenArea.getWidth(),
+                                       (uint16_t)screenArea.getHeight(), ~0u);
     std::unique_ptr<xcb_get_image_reply_t, decltype (&std::free)> reply (
         xcb_get_image_reply (connection, cookie, nullptr), &std::free);
 
@@ -186,7 +185,7 @@ Display* inputDisplay()
     auto* display = ownDisplay();
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     return display != nullptr && XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != 0 ? display
-                                                                                                             : nullptr;
+                                                                                                            : nullptr;
 }
 } // namespace
 
