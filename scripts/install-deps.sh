@@ -8,7 +8,7 @@ $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends \
     cmake ninja-build g++ pkg-config ca-certificates \
     juce-modules-source juce-tools \
-    libfftw3-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libxcb1-dev \
+    libfftw3-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libxcb1-dev libxtst-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     fonts-dejavu-core xvfb xauth openbox xdotool \
     clang-format clang-tidy

@@ -6,7 +6,7 @@
 # check then runs again for each way the module finds its per-user folder on Windows. Any failure
 # fails the script.
 #   ORVEX_SKIP_WINDOWS_DEPS=1   skip the apt-get step
-#   ORVEX_SHOTS_DIR             where the screenshots go (default: build/windows/shots)
+#   ORVEX_SCREENSHOT_DIR        where the screenshots go (default: build/windows/shots)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
@@ -44,10 +44,10 @@ echo "test-windows: wine prefix ready in $(( $(date +%s) - started )) s"
 host="$build/tests/host/orvex_vst3_host_tests.exe"
 screen_tests="$build/tests/platform/orvex_platform_screen_tests.exe"
 capture_tests="$build/tests/editor/orvex_editor_capture_tests.exe"
-shots=${ORVEX_SHOTS_DIR:-$build/shots}
+shots=${ORVEX_SCREENSHOT_DIR:-$build/shots}
 mkdir -p "$shots"
-ORVEX_SHOTS_DIR=$(winepath -w "$shots")
-export ORVEX_SHOTS_DIR
+ORVEX_SCREENSHOT_DIR=$(winepath -w "$shots")
+export ORVEX_SCREENSHOT_DIR
 module="$build/plugin/OrvexPlugin_artefacts/Release/VST3/KORLUNE ORVEX.vst3/Contents/x86_64-win/KORLUNE ORVEX.vst3"
 # The framework's VST3 host code maps a bundle folder to its binary only on Linux.
 ORVEX_PLUGIN_PATH=$(winepath -w "$module")

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #if ! JUCE_WINDOWS
@@ -107,8 +108,8 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
 
     orvex::test::HostWindow host ({ 120, 120, 480, 190 });
     ASSERT_TRUE (host.show()) << "the host window never appeared";
-    OrvexEditor editor (processor, session, checker);
-    ASSERT_TRUE (host.embed (editor)) << "the editor never appeared";
+    auto editor = std::make_unique<OrvexEditor> (processor, session, checker);
+    ASSERT_TRUE (host.embed (*editor)) << "the editor never appeared";
     AudioThread audio (processor);
 
     ASSERT_TRUE (host.pollUntil ([&] { return shared.uiActive.load(); }, 2000.0))
@@ -119,7 +120,7 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
         << "capturing, but no audio reached the FIFO";
 
     // What the system shows of the editor moves with the audio.
-    const auto area = editor.getScreenBounds();
+    const auto area = editor->getScreenBounds();
     const auto shown = orvex::test::captureScreen (area);
     ASSERT_TRUE (shown.isValid());
     EXPECT_TRUE (host.pollUntil ([&] { return ! samePixels (shown, orvex::test::captureScreen (area)); }, 2000.0))
@@ -145,7 +146,7 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
         EXPECT_LE (clockReads - ticksBefore, 1);
         EXPECT_FALSE (session.isTicking());
         EXPECT_TRUE (session.isWatching());
-        EXPECT_TRUE (editor.isShowing()); // what the framework alone would go by
+        EXPECT_TRUE (editor->isShowing()); // what the framework alone would go by
 
         // Longer than a watcher period: still nothing captured.
         const auto writtenWhileAway = shared.fifo.writeIndex.load();
@@ -161,4 +162,10 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
         EXPECT_LE (nowMs() - backAt, 200.0 + 100.0);
         EXPECT_TRUE (session.isTicking());
     }
+
+    // The editor closing ends the capture, the tick and the watcher.
+    editor.reset();
+    EXPECT_FALSE (shared.uiActive.load());
+    EXPECT_FALSE (session.isTicking());
+    EXPECT_FALSE (session.isWatching());
 }

@@ -1,16 +1,11 @@
 // The built module's editor as a Windows host shows it: embedded as a child window of a host's
 // top-level window while audio plays, and the three detached windows opened from it by a click on
-// the screen. Screenshots of both go to the folder ORVEX_SHOTS_DIR names, when it is set.
+// the screen. Screenshots of both go to the folder ORVEX_SCREENSHOT_DIR names.
 #include "tests/support/HostWindow.h"
 #include "tests/support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#ifndef NOMINMAX
-# define NOMINMAX
-#endif
-#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -96,29 +91,17 @@ bool sameImage (const juce::Image& a, const juce::Image& b)
 
 void saveShot (const juce::Image& image, const char* name)
 {
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("ORVEX_SHOTS_DIR", {});
-
-    if (folder.isNotEmpty())
-    {
-        EXPECT_TRUE (orvex::test::savePng (image, juce::File (folder).getChildFile (name))) << name;
-    }
+    EXPECT_TRUE (orvex::test::saveScreenshot (image, name).existsAsFile()) << name;
 }
 
-// A left click at a screen point, as the user's mouse makes it: the cursor moves there, then the
-// button goes down and up, each through the system's input queue.
+// A left click at a screen point, as the user's mouse makes it: the pointer moves there and the
+// window under it takes that in before the button goes down and up.
 void clickAt (orvex::test::HostWindow& host, juce::Point<int> point)
 {
-    SetCursorPos (point.x, point.y);
+    ASSERT_TRUE (orvex::test::movePointerTo (point));
     host.pollUntil ([] { return false; }, 100.0);
-
-    for (const auto flag : { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP })
-    {
-        INPUT input {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = static_cast<DWORD> (flag);
-        SendInput (1, &input, sizeof (INPUT));
-        host.pollUntil ([] { return false; }, 100.0);
-    }
+    ASSERT_TRUE (orvex::test::clickAt (point));
+    host.pollUntil ([] { return false; }, 100.0);
 }
 
 // Where the editor's "all windows" button is, in editor coordinates, for its layout and width.
@@ -167,7 +150,7 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     EXPECT_TRUE (hasDetail (shot)) << "the editor's area is one colour";
     EXPECT_TRUE (host.pollUntil ([&] { return ! sameImage (shot, orvex::test::captureScreen (area)); }, 2000.0))
         << "the editor does not move with the audio";
-    saveShot (shot, "hosted-editor.png");
+    saveShot (shot, "hosted-editor");
 
     for (const auto* title : detachedTitles)
         ASSERT_TRUE (orvex::test::findTopLevelWindow (juce::String::fromUTF8 (title)).isEmpty()) << title;
@@ -197,7 +180,7 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
 
     // A moment of history for the waveform window.
     host.pollUntil ([] { return false; }, 700.0);
-    saveShot (orvex::test::captureScreen (everything), "hosted-editor-detached-windows.png");
+    saveShot (orvex::test::captureScreen (everything), "hosted-editor-detached-windows");
 
     editor.reset();
     instance->releaseResources();

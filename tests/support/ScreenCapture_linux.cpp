@@ -2,148 +2,213 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace orvex::test
 {
 namespace
 {
-// A connection of the tests' own, so nothing here goes through (or flushes) the framework's.
+int ignoreError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Installed before main, so it is in place before any copy of the framework opens a window.
+const bool xErrorsTolerated = []
+{
+    XSetErrorHandler (ignoreError);
+    return true;
+}();
+
+// Connections of the layer's own, so nothing here goes through (or flushes) the framework's.
 Display* ownDisplay()
 {
     static Display* display = XOpenDisplay (nullptr);
     return display;
 }
 
-int shiftOf (unsigned long mask) noexcept
+xcb_connection_t* ownConnection()
 {
-    int shift = 0;
-
-    while (mask != 0 && (mask & 1) == 0)
+    static xcb_connection_t* connection = []() -> xcb_connection_t*
     {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
+        auto* c = xcb_connect (nullptr, nullptr);
+        if (xcb_connection_has_error (c) != 0)
+        {
+            xcb_disconnect (c);
+            return nullptr;
+        }
+        return c;
+    }();
+    return connection;
 }
 
+struct XFreeDeleter
+{
+    void operator() (void* p) const
+    {
+        if (p != nullptr)
+            XFree (p);
+    }
+};
+
+// One text property: UTF-8 when so typed, else Latin-1 (the type STRING); empty when absent.
+juce::String textProperty (Display* display, Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+
+    if (XGetWindowProperty (display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                            &remaining, &data)
+        != Success)
+        return {};
+
+    std::unique_ptr<unsigned char, XFreeDeleter> owned (data);
+
+    if (data == nullptr || format != 8)
+        return {};
+
+    const auto* text = reinterpret_cast<const char*> (data);
+
+    if (type == XInternAtom (display, "UTF8_STRING", False))
+        return juce::CharPointer_UTF8::isValidString (text, (int)count) ? juce::String::fromUTF8 (text, (int)count)
+                                                                        : juce::String();
+    if (type != XA_STRING)
+        return {};
+
+    juce::String latin1;
+    for (unsigned long i = 0; i < count; ++i)
+        latin1 += juce::String::charToString ((juce::juce_wchar)data[i]);
+    return latin1;
+}
+
+// The window's title: the desktop's UTF-8 name where set, else its WM_NAME.
 juce::String titleOf (Display* display, Window window)
 {
-    const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
-    const auto netName = XInternAtom (display, "_NET_WM_NAME", False);
-
-    for (const auto& [property, type] : { std::pair<Atom, Atom> { netName, utf8 }, { XA_WM_NAME, XA_STRING } })
-    {
-        Atom actualType = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-
-        if (XGetWindowProperty (display, window, property, 0, 4096, False, type, &actualType, &format, &count, &after,
-                                &data)
-                == Success
-            && data != nullptr)
-        {
-            auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (count));
-            XFree (data);
-
-            if (actualType == type)
-                return text;
-        }
-    }
-    return {};
+    const auto title = textProperty (display, window, XInternAtom (display, "_NET_WM_NAME", False));
+    return title.isNotEmpty() ? title : textProperty (display, window, XA_WM_NAME);
 }
 
-// Depth first: the window manager puts every top-level window inside a frame of its own.
-Window findViewable (Display* display, Window window, const juce::String& title)
+// Depth first through the window tree (window managers put top-level windows into frames).
+juce::Rectangle<int> search (Display* display, Window root, Window window, const juce::String& title, int depth)
 {
     XWindowAttributes attributes {};
-
     if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
-        return None;
+        return {};
 
-    if (titleOf (display, window) == title)
-        return window;
+    if (window != root && titleOf (display, window) == title)
+    {
+        int x = 0, y = 0;
+        Window child = None;
+        XTranslateCoordinates (display, window, root, 0, 0, &x, &y, &child);
+        return { x, y, attributes.width, attributes.height };
+    }
 
-    Window root = None, parent = None, *children = nullptr;
+    if (depth >= 4)
+        return {};
+
+    Window rootReturn = None, parent = None;
+    Window* children = nullptr;
     unsigned int count = 0;
 
-    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        return None;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
+        return {};
 
-    Window found = None;
+    std::unique_ptr<Window, XFreeDeleter> owned (children);
 
-    for (auto i = count; i > 0 && found == None; --i) // topmost first
-        found = findViewable (display, children[i - 1], title);
-
-    if (children != nullptr)
-        XFree (children);
-
-    return found;
+    for (unsigned int i = count; i-- > 0;) // topmost first
+    {
+        const auto found = search (display, root, children[i], title, depth + 1);
+        if (! found.isEmpty())
+            return found;
+    }
+    return {};
 }
 } // namespace
 
 juce::Image captureScreen (juce::Rectangle<int> screenArea)
 {
-    auto* display = ownDisplay();
-
-    if (display == nullptr)
+    auto* connection = ownConnection();
+    if (connection == nullptr || screenArea.isEmpty())
         return {};
 
-    const auto root = DefaultRootWindow (display);
-    XWindowAttributes rootAttributes {};
-    XGetWindowAttributes (display, root, &rootAttributes);
-    const auto area = screenArea.getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
+    const auto* screen = xcb_setup_roots_iterator (xcb_get_setup (connection)).data;
+    const juce::Rectangle<int> whole (0, 0, screen->width_in_pixels, screen->height_in_pixels);
 
-    if (area.isEmpty())
+    if (! whole.contains (screenArea) || screen->root_depth < 24)
         return {};
 
-    const auto destroy = [] (XImage* image) { XDestroyImage (image); };
-    std::unique_ptr<XImage, decltype (destroy)> grabbed (
-        XGetImage (display, root, area.getX(), area.getY(), static_cast<unsigned int> (area.getWidth()),
-                   static_cast<unsigned int> (area.getHeight()), AllPlanes, ZPixmap),
-        destroy);
+    const auto cookie = xcb_get_image (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, (int16_t)screenArea.getX(),
+                                       (int16_t)screenArea.getY(), (uint16_t)screenArea.getWidth(),
+                                       (uint16_t)screenArea.getHeight(), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype (&std::free)> reply (
+        xcb_get_image_reply (connection, cookie, nullptr), &std::free);
 
-    if (grabbed == nullptr)
+    const auto w = screenArea.getWidth(), h = screenArea.getHeight();
+    if (reply == nullptr || xcb_get_image_data_length (reply.get()) < w * h * 4)
         return {};
 
-    const auto redShift = shiftOf (grabbed->red_mask), greenShift = shiftOf (grabbed->green_mask),
-               blueShift = shiftOf (grabbed->blue_mask);
-    juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-    const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+    // 24 bits of depth travel as 32-bit pixels, blue first in memory on this byte order.
+    const auto* source = xcb_get_image_data (reply.get());
+    juce::Image image (juce::Image::RGB, w, h, false);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
         {
-            const auto pixel = XGetPixel (grabbed.get(), x, y);
-            out.setPixelColour (x, y,
-                                juce::Colour (static_cast<juce::uint8> ((pixel & grabbed->red_mask) >> redShift),
-                                              static_cast<juce::uint8> ((pixel & grabbed->green_mask) >> greenShift),
-                                              static_cast<juce::uint8> ((pixel & grabbed->blue_mask) >> blueShift)));
+            const auto* p = source + ((size_t)y * (size_t)w + (size_t)x) * 4;
+            pixels.setPixelColour (x, y, juce::Colour (p[2], p[1], p[0]));
         }
 
-    return result;
+    return image;
 }
 
-juce::Rectangle<int> findTopLevelWindow (const juce::String& titleUtf8)
+juce::Rectangle<int> findTopLevelWindow (const juce::String& title)
 {
     auto* display = ownDisplay();
-
     if (display == nullptr)
         return {};
 
     const auto root = DefaultRootWindow (display);
-    const auto window = findViewable (display, root, titleUtf8);
-    XWindowAttributes attributes {};
-    Window child = None;
-    int x = 0, y = 0;
+    return search (display, root, root, title, 0);
+}
 
-    if (window == None || XGetWindowAttributes (display, window, &attributes) == 0
-        || XTranslateCoordinates (display, window, root, 0, 0, &x, &y, &child) == 0)
-        return {};
+namespace
+{
+Display* inputDisplay()
+{
+    auto* display = ownDisplay();
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return display != nullptr && XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != 0 ? display
+                                                                                                            : nullptr;
+}
+} // namespace
 
-    return { x, y, attributes.width, attributes.height };
+bool movePointerTo (juce::Point<int> screenPosition)
+{
+    auto* display = inputDisplay();
+    if (display == nullptr)
+        return false;
+
+    XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+    XSync (display, False);
+    return true;
+}
+
+bool clickAt (juce::Point<int> screenPosition)
+{
+    auto* display = inputDisplay();
+    if (display == nullptr || ! movePointerTo (screenPosition))
+        return false;
+
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XSync (display, False);
+    return true;
 }
 } // namespace orvex::test

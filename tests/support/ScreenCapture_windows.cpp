@@ -85,4 +85,28 @@ juce::Rectangle<int> findTopLevelWindow (const juce::String& titleUtf8)
 
     return { r.left, r.top, r.right - r.left, r.bottom - r.top };
 }
+namespace
+{
+// One mouse event through the system's input queue.
+bool sendMouse (DWORD flags)
+{
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return SendInput (1, &input, sizeof (INPUT)) == 1;
+}
+} // namespace
+
+bool movePointerTo (juce::Point<int> screenPosition)
+{
+    return SetCursorPos (screenPosition.x, screenPosition.y) != FALSE;
+}
+
+bool clickAt (juce::Point<int> screenPosition)
+{
+    if (! movePointerTo (screenPosition))
+        return false;
+
+    return sendMouse (MOUSEEVENTF_LEFTDOWN) && sendMouse (MOUSEEVENTF_LEFTUP);
+}
 } // namespace orvex::test
