@@ -23,6 +23,13 @@ juce::Point<int> chooseSize (juce::Point<int> current, const korluneui::WindowSi
 
 // Sets up one of the two graph windows that hold a panel: limits, content size, the close
 // callback, then the remembered size.
+// What every native window of a detached view needs from the system when it is made (anew).
+void prepareNativeWindow (juce::Component& window)
+{
+    korlune::platform::applyRendererRule (window);
+    korlune::platform::publishTitle (window);
+}
+
 template <typename Window>
 void setUpGraphWindow (Window& window, juce::Component& content, juce::Point<int> minimum, juce::Point<int> contentSize,
                        std::function<void()>& onClose)
@@ -37,6 +44,7 @@ void setUpGraphWindow (Window& window, juce::Component& content, juce::Point<int
         chooseSize ({ window.getWidth(), window.getHeight() }, window.getSizePreferences(), minimum, { 4096, 2160 });
     window.setSize (size.x, size.y);
     window.getSizePreferences().startTracking (window.getWidth(), window.getHeight(), 0);
+    prepareNativeWindow (window);
 }
 
 template <typename Window, typename Content>
@@ -206,6 +214,7 @@ DetachedStereoWindow::DetachedStereoWindow()
     const auto size = chooseSize ({ getWidth(), getHeight() }, sizePreferences, { 178, 144 }, { 2180, 1780 });
     setSize (size.x, size.y);
     sizePreferences.startTracking (getWidth(), getHeight(), 0);
+    prepareNativeWindow (*this);
 }
 
 DetachedStereoWindow::~DetachedStereoWindow()
@@ -275,11 +284,11 @@ void setWindowAlwaysOnTop (juce::ResizableWindow& window, bool pinned)
 
     auto* peer = window.getPeer();
 
-    // A window made anew gets the renderer rule, its size limits and its place back (the window
-    // manager may have placed the new native window by its own rule), and stays minimised.
+    // A window made anew gets the renderer rule, its title, its size limits and its place back (the
+    // window manager may have placed the new native window by its own rule), and stays minimised.
     if (peer != nullptr && peer->getUniqueID() != idBefore)
     {
-        korlune::platform::applyRendererRule (window);
+        prepareNativeWindow (window);
         peer->setConstrainer (window.getConstrainer());
         window.setBounds (bounds);
 

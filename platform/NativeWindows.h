@@ -37,6 +37,13 @@ int engineFor (const juce::StringArray& offered, Renderer renderer);
 // Called by whoever puts a top-level window on the desktop.
 void applyRendererRule (juce::Component& topLevel);
 
+// Gives the window system the top-level window's title (its component name) as UTF-8 text. The
+// framework's X11 title goes through the process locale, so a host running in the C locale would
+// show "KORLUNE ORVEX  Spectrum" without its dash; this sets _NET_WM_NAME, which window managers
+// prefer. Nothing on Windows, where the framework's title is already UTF-16. Called whenever a
+// native window is made (anew). Message thread only.
+void publishTitle (juce::Component& topLevel);
+
 // The framework's Windows peers keep every repaint asked of them until the display's vertical
 // blank, which Wine does not report (its DXGI output has no WaitForVBlank): there a window would
 // never be drawn again after its first paint. Under a compatibility layer this hands the pending

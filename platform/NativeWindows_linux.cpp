@@ -1,9 +1,24 @@
 #include "platform/NativeWindows.h"
 
+#include "platform/XcbDisplay_linux.h"
+
+#include <cstdint>
+
 namespace korlune::platform
 {
 bool isRunningInCompatibilityLayer()
 {
     return false;
+}
+
+void publishTitle (juce::Component& topLevel)
+{
+    auto* peer = topLevel.getPeer();
+
+    if (peer == nullptr || peer->getNativeHandle() == nullptr)
+        return;
+
+    const auto window = static_cast<std::uint32_t> (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()));
+    x11::display().setUtf8Property (window, "_NET_WM_NAME", topLevel.getName());
 }
 } // namespace korlune::platform

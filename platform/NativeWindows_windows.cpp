@@ -12,4 +12,6 @@ bool isRunningInCompatibilityLayer()
 {
     return juce::juce_isRunningInWine();
 }
+
+void publishTitle (juce::Component&) {}
 } // namespace korlune::platform

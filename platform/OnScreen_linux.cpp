@@ -1,114 +1,11 @@
 #include "platform/OnScreen.h"
 
-#include <xcb/xcb.h>
+#include "platform/XcbDisplay_linux.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
 
 namespace korlune::platform
 {
-namespace
-{
-constexpr std::uint32_t iconicState = 3; // ICCCM's WM_STATE value of a minimised window
-
-struct WindowState
-{
-    bool viewable; // mapped, with every ancestor
-    bool iconic;   // minimised, as the window manager records it
-};
-
-// A connection of this module's own to the display the framework uses. Through XCB an error
-// (a window the host has already destroyed) comes back as a value: Xlib would hand it to the
-// process-wide error handler, whose default ends the host, and installing another would replace
-// the host's own.
-class DisplayConnection
-{
-public:
-    DisplayConnection()
-    {
-        // The framework's rule for the display name.
-        auto name = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
-
-        if (name.isEmpty())
-            name = ":0.0";
-
-        connection = xcb_connect (name.toRawUTF8(), nullptr);
-
-        if (! usable())
-            return;
-
-        const char atomName[] = "WM_STATE";
-        auto* reply = xcb_intern_atom_reply (
-            connection, xcb_intern_atom (connection, 0, static_cast<std::uint16_t> (std::strlen (atomName)), atomName),
-            nullptr);
-
-        if (reply != nullptr)
-            wmState = reply->atom;
-
-        std::free (reply);
-    }
-
-    ~DisplayConnection()
-    {
-        if (connection != nullptr)
-            xcb_disconnect (connection);
-    }
-
-    // The window's map state and its WM_STATE, asked together so the answer costs one round trip;
-    // nothing when the display cannot say. A window that no longer exists reads unmapped.
-    std::optional<WindowState> stateOf (std::uint32_t window)
-    {
-        if (! usable() || wmState == XCB_ATOM_NONE)
-            return std::nullopt;
-
-        const auto attributesCookie = xcb_get_window_attributes (connection, window);
-        const auto stateCookie = xcb_get_property (connection, 0, window, wmState, wmState, 0, 1);
-
-        xcb_generic_error_t* attributesError = nullptr;
-        xcb_generic_error_t* stateError = nullptr;
-        auto* attributes = xcb_get_window_attributes_reply (connection, attributesCookie, &attributesError);
-        auto* state = xcb_get_property_reply (connection, stateCookie, &stateError);
-
-        std::optional<WindowState> result;
-
-        if (attributes != nullptr)
-        {
-            const bool iconic = state != nullptr && state->type == wmState && state->format == 32
-                && xcb_get_property_value_length (state) >= 4
-                && *static_cast<const std::uint32_t*> (xcb_get_property_value (state)) == iconicState;
-            result = WindowState { attributes->map_state == XCB_MAP_STATE_VIEWABLE, iconic };
-        }
-        else if (attributesError != nullptr)
-        {
-            result = WindowState { false, false }; // an error answer: the window is gone
-        }
-        // No answer at all: the connection broke.
-
-        std::free (attributes);
-        std::free (attributesError);
-        std::free (state);
-        std::free (stateError);
-        return result;
-    }
-
-private:
-    bool usable() const { return connection != nullptr && xcb_connection_has_error (connection) == 0; }
-
-    xcb_connection_t* connection = nullptr;
-    xcb_atom_t wmState = XCB_ATOM_NONE;
-
-    JUCE_DECLARE_NON_COPYABLE (DisplayConnection)
-};
-
-DisplayConnection& display()
-{
-    static DisplayConnection connection;
-    return connection;
-}
-} // namespace
-
 bool isOnScreen (const juce::Component& component)
 {
     // The framework's isShowing walks up the visibility flags and then reads the top-level
@@ -131,7 +28,7 @@ bool isOnScreen (const juce::Component& component)
 
     const auto window = static_cast<std::uint32_t> (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()));
 
-    if (const auto state = display().stateOf (window))
+    if (const auto state = x11::display().stateOf (window))
         return state->viewable && ! state->iconic;
 
     return component.isShowing();

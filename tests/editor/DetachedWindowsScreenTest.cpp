@@ -4,6 +4,7 @@
 #include "editor/DetachedWindows.h"
 #include "tests/editor/EditorRig.h"
 #include "tests/editor/ScreenProbe.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/editor/WindowTestSupport.h"
 #include "tests/support/XDisplay.h"
 
@@ -91,6 +92,8 @@ void expectRepinnedIntact (Window& window, bool pinned, const juce::Rectangle<in
     EXPECT_EQ (window.getKorluneLookAndFeel().themeIndex, theme);
     EXPECT_EQ (window.getBackgroundColour(), paletteFor (window).window);
     EXPECT_EQ (window.getPeer()->getConstrainer(), window.getConstrainer());
+    // The title as the window system holds it, dash and all, whatever the process's locale.
+    EXPECT_FALSE (test::findTopLevelWindow (window.getName()).isEmpty()) << window.getName();
 }
 
 template <typename Window>

@@ -9,7 +9,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -180,10 +179,6 @@ protected:
         ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
             << "needs an X display: scripts/test.sh runs the tests under Xvfb with a window manager";
 #endif
-        // Text in the host's own locale, as a desktop host runs: the window system's conversion of
-        // window titles follows it (in the C locale it drops the dash of the windows' titles).
-        std::setlocale (LC_CTYPE, "C.UTF-8");
-
         // The first theme, as an earlier session of the user's left it in the preference file.
         const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
         ASSERT_TRUE (prefs.isDirectory());
