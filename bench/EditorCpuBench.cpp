@@ -7,6 +7,7 @@
 #include "bench/support/BenchMain.h"
 #include "plugin/OrvexProcessor.h"
 #include "tests/support/HostWindow.h"
+#include "tests/support/TonePlayer.h"
 #include "tests/support/XDisplay.h"
 
 #include <atomic>
@@ -22,47 +23,6 @@ double threadCpuSeconds()
     return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1.0e-6;
 }
-
-// Feeds the processor in real time until stopped.
-class AudioThread
-{
-public:
-    explicit AudioThread (OrvexProcessor& p)
-        : processor (p),
-          thread ([this] { run(); })
-    {}
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-        double phase = 0.0;
-        auto next = std::chrono::steady_clock::now();
-
-        while (running)
-        {
-            for (int i = 0; i < 512; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 1000.0 / 48000.0)
-                for (int c = 0; c < 2; ++c)
-                    block.setSample (c, i, 0.5f * static_cast<float> (std::sin (phase)) + 0.05f * random.nextFloat());
-
-            processor.processBlock (block, midi);
-            next += std::chrono::microseconds (10667);
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    OrvexProcessor& processor;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
 
 void messageThreadCpu (benchmark::State& state)
 {
@@ -81,7 +41,9 @@ void messageThreadCpu (benchmark::State& state)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     editor->setSize (1200, 703);
     host.embed (*editor);
-    AudioThread audio (processor);
+    orvex::test::TonePlayer audio (processor, 48000.0, 512);
+    audio.play (1000.0, 0.5f, 0.05f);
+    audio.start();
     auto& shared = *processor.getUiState();
     host.pollUntil ([&] { return shared.uiActive.load(); });
 

@@ -6,6 +6,7 @@
 #include "editor/OrvexSession.h"
 #include "plugin/OrvexProcessor.h"
 #include "tests/support/HostWindow.h"
+#include "tests/support/TonePlayer.h"
 #include "tests/support/ScreenCapture.h"
 #include "updates/Checker.h"
 
@@ -23,47 +24,6 @@
 
 namespace
 {
-// A sine over noise in 512-frame blocks at about the real-time rate, until destroyed.
-class AudioThread
-{
-public:
-    explicit AudioThread (OrvexProcessor& p)
-        : processor (p),
-          thread ([this] { run(); })
-    {}
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-        double phase = 0.0;
-        auto next = std::chrono::steady_clock::now();
-
-        while (running)
-        {
-            for (int i = 0; i < 512; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 1000.0 / 48000.0)
-                for (int c = 0; c < 2; ++c)
-                    block.setSample (c, i, 0.5f * static_cast<float> (std::sin (phase)) + 0.05f * random.nextFloat());
-
-            processor.processBlock (block, midi);
-            next += std::chrono::microseconds (10667);
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    OrvexProcessor& processor;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
-
 double nowMs()
 {
     return juce::Time::getMillisecondCounterHiRes();
@@ -110,7 +70,9 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
     ASSERT_TRUE (host.show()) << "the host window never appeared";
     auto editor = std::make_unique<OrvexEditor> (processor, session, checker);
     ASSERT_TRUE (host.embed (*editor)) << "the editor never appeared";
-    AudioThread audio (processor);
+    orvex::test::TonePlayer audio (processor, 48000.0, 512);
+    audio.play (1000.0, 0.5f, 0.05f);
+    audio.start();
 
     ASSERT_TRUE (host.pollUntil ([&] { return shared.uiActive.load(); }, 2000.0))
         << "no capture with the editor on screen";

@@ -2,6 +2,7 @@
 // top-level window while audio plays, and the three detached windows opened from it by a click on
 // the screen. Screenshots of both go to the folder ORVEX_SCREENSHOT_DIR names.
 #include "tests/support/HostWindow.h"
+#include "tests/support/TonePlayer.h"
 #include "tests/support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -19,47 +20,6 @@ juce::String pluginPath()
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
     return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
 }
-
-// A host's audio thread: a sine over noise in 512-frame blocks at about the real-time rate.
-class AudioThread
-{
-public:
-    explicit AudioThread (juce::AudioPluginInstance& p)
-        : instance (p),
-          thread ([this] { run(); })
-    {}
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        juce::MidiBuffer midi;
-        juce::Random random (11);
-        double phase = 0.0;
-        auto next = std::chrono::steady_clock::now();
-
-        while (running)
-        {
-            for (int i = 0; i < 512; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / 48000.0)
-                for (int c = 0; c < 2; ++c)
-                    block.setSample (c, i, 0.4f * static_cast<float> (std::sin (phase)) + 0.1f * random.nextFloat());
-
-            instance.processBlock (block, midi);
-            next += std::chrono::microseconds (10667);
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    juce::AudioPluginInstance& instance;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
 
 bool hasDetail (const juce::Image& image)
 {
@@ -132,7 +92,9 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     ASSERT_NE (instance, nullptr) << error;
     instance->prepareToPlay (48000.0, 512);
 
-    AudioThread audio (*instance);
+    orvex::test::TonePlayer audio (*instance, 48000.0, 512);
+    audio.play (440.0, 0.4f, 0.1f);
+    audio.start();
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     ASSERT_GT (editor->getWidth(), 100);

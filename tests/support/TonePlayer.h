@@ -12,7 +12,8 @@ namespace orvex::test
 {
 // Plays a generated signal through a processor from a thread of its own at real time, block by
 // block, as a host's audio thread does: a sine at `frequency` Hz of the given peak level on both
-// channels, silence at 0, white noise of that peak level, independent per channel, below 0.
+// channels, silence at 0, white noise of that peak level, independent per channel, below 0; a sine
+// may carry a floor of white noise (so that what is drawn of it keeps moving).
 // The processor must be prepared for the rate and block size given here and stay alive until stop.
 class TonePlayer
 {
@@ -43,9 +44,10 @@ public:
             thread.join();
     }
 
-    void play (double frequencyHz, float peakLevel = 0.5f)
+    void play (double frequencyHz, float peakLevel = 0.5f, float noiseFloor = 0.0f)
     {
         level = peakLevel;
+        floor = noiseFloor;
         frequency = frequencyHz;
     }
     long long blocksPlayed() const noexcept { return blocks; }
@@ -65,13 +67,14 @@ private:
         {
             const double f = frequency;
             const float gain = level;
+            const float noiseGain = floor;
 
             for (int i = 0; i < blockSize; ++i)
             {
                 float sample = 0.0f;
                 if (f > 0.0)
                 {
-                    sample = gain * (float)std::sin (phase);
+                    sample = gain * (float)std::sin (phase) + (noiseGain > 0.0f ? noiseGain * white (random) : 0.0f);
                     phase = std::fmod (phase + juce::MathConstants<double>::twoPi * f / sampleRate,
                                        juce::MathConstants<double>::twoPi);
                 }
@@ -95,6 +98,7 @@ private:
     const int blockSize;
     std::atomic<double> frequency { 0.0 };
     std::atomic<float> level { 0.5f };
+    std::atomic<float> floor { 0.0f };
     std::atomic<bool> running { false };
     std::atomic<long long> blocks { 0 };
     std::thread thread;
