@@ -6,6 +6,7 @@
 // colour-maps.png with the strips of all themes side by side, and update-badge.png with the
 // update badge's states on every theme, and the graph views' sheets. The committed references in tests/reference/gallery are
 // these sheets; the test suite compares every sheet written here with its reference.
+#include "tools/gallery/DetachedSheets.h"
 #include "tools/gallery/EditorSheets.h"
 #include "tools/gallery/GraphSheets.h"
 #include "tools/gallery/SpectrumSheets.h"
@@ -739,6 +740,7 @@ int main (int argc, char** argv)
         outputs.emplace_back (sheet, outDir.getChildFile (name + ".png"));
     orvex::gallery::appendTopBarSheets (outputs, outDir);
     orvex::gallery::appendEditorSheets (outputs, outDir);
+    orvex::gallery::appendDetachedSheets (outputs, outDir);
 
     std::vector<char> ok (outputs.size(), 0);
     std::atomic<size_t> next { 0 };
