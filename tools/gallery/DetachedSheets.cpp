@@ -114,9 +114,9 @@ juce::Image detachedWindowsSheet()
         int x = margin;
         for (int i = 0; i < 3; ++i)
         {
-            sheet.caption (x, y, sizes[i].x,
-                           juce::String (themeNames[theme]) + ", " + windowNames[i] + (hovered ? ", mouse over it" : ""),
-                           theme);
+            sheet.caption (
+                x, y, sizes[i].x,
+                juce::String (themeNames[theme]) + ", " + windowNames[i] + (hovered ? ", mouse over it" : ""), theme);
             drawContent (sheet, *contents[i], x, y + captionHeight);
             x += sizes[i].x + margin;
         }
