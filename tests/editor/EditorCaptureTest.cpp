@@ -7,6 +7,7 @@
 #include "plugin/OrvexProcessor.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/TonePlayer.h"
+#include "tests/ui_kit/DrawingHelpers.h"
 #include "tests/support/ScreenCapture.h"
 #include "updates/Checker.h"
 
@@ -27,19 +28,6 @@ namespace
 double nowMs()
 {
     return juce::Time::getMillisecondCounterHiRes();
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
 }
 } // namespace
 
@@ -85,7 +73,8 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
     const auto area = editor->getScreenBounds();
     const auto shown = orvex::test::captureScreen (area);
     ASSERT_TRUE (shown.isValid());
-    EXPECT_TRUE (host.pollUntil ([&] { return ! samePixels (shown, orvex::test::captureScreen (area)); }, 2000.0))
+    EXPECT_TRUE (
+        host.pollUntil ([&] { return ! orvex::test::sameImage (shown, orvex::test::captureScreen (area)); }, 2000.0))
         << "the editor on screen stands still";
 
     struct Case

@@ -2,6 +2,7 @@
 // audio played at real time from a thread of the test. The module has its own copy of the framework,
 // so the test reaches its windows only as a user does: through the screen (pixels, windows found
 // by title) and real clicks at the places where the editor's layout puts its buttons.
+#include "tests/host/BuiltPlugin.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/TonePlayer.h"
 
@@ -26,12 +27,6 @@ const juce::String windowTitles[] = { juce::String::fromUTF8 ("KORLUNE ORVEX \xe
 // The four themes' window colours and names, in the order the theme button steps through them.
 const juce::uint32 themeWindowColours[] = { 0xfff1f3f6, 0xffcbd2da, 0xff25282d, 0xff17191d };
 const char* const themeNames[] = { "white", "lightgray", "darkgray", "graphite" };
-
-juce::String pluginPath()
-{
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
-    return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
-}
 
 int nearest (float v)
 {
@@ -189,8 +184,8 @@ protected:
 </PROPERTIES>
 )"));
 
-        format.findAllTypesForFile (types, pluginPath());
-        ASSERT_EQ (types.size(), 1) << pluginPath();
+        format.findAllTypesForFile (types, orvex::test::pluginPath());
+        ASSERT_EQ (types.size(), 1) << orvex::test::pluginPath();
         juce::String error;
         instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
         ASSERT_NE (instance, nullptr) << error;

@@ -1,8 +1,10 @@
 // The built module's editor as a Windows host shows it: embedded as a child window of a host's
 // top-level window while audio plays, and the three detached windows opened from it by a click on
 // the screen. Screenshots of both go to the folder ORVEX_SCREENSHOT_DIR names.
+#include "tests/host/BuiltPlugin.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/TonePlayer.h"
+#include "tests/ui_kit/DrawingHelpers.h"
 #include "tests/support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@
 
 namespace
 {
-juce::String pluginPath()
-{
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
-    return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
-}
-
 bool hasDetail (const juce::Image& image)
 {
     if (! image.isValid())
@@ -34,19 +30,6 @@ bool hasDetail (const juce::Image& image)
                 return true;
 
     return false;
-}
-
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
 }
 
 void saveShot (const juce::Image& image, const char* name)
@@ -85,8 +68,8 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, pluginPath());
-    ASSERT_EQ (types.size(), 1) << pluginPath();
+    format.findAllTypesForFile (types, orvex::test::pluginPath());
+    ASSERT_EQ (types.size(), 1) << orvex::test::pluginPath();
     juce::String error;
     auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
     ASSERT_NE (instance, nullptr) << error;
@@ -110,7 +93,8 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getBounds(), area.withZeroOrigin());
     EXPECT_TRUE (hasDetail (shot)) << "the editor's area is one colour";
-    EXPECT_TRUE (host.pollUntil ([&] { return ! sameImage (shot, orvex::test::captureScreen (area)); }, 2000.0))
+    EXPECT_TRUE (
+        host.pollUntil ([&] { return ! orvex::test::sameImage (shot, orvex::test::captureScreen (area)); }, 2000.0))
         << "the editor does not move with the audio";
     saveShot (shot, "hosted-editor");
 

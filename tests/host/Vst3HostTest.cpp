@@ -1,6 +1,8 @@
 // Loads the built module as a host does and checks what a host sees: identity, buses, audio and
 // state.
 
+#include "tests/host/BuiltPlugin.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,19 +11,13 @@
 
 namespace
 {
-juce::String pluginPath()
-{
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("ORVEX_PLUGIN_PATH", {});
-    return fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (ORVEX_BUILT_PLUGIN);
-}
-
 class HostedPlugin : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        format.findAllTypesForFile (types, pluginPath());
-        ASSERT_EQ (types.size(), 1) << pluginPath();
+        format.findAllTypesForFile (types, orvex::test::pluginPath());
+        ASSERT_EQ (types.size(), 1) << orvex::test::pluginPath();
 
         juce::String error;
         instance = format.createInstanceFromDescription (*types[0], 48000.0, 4096, error);
@@ -382,7 +378,7 @@ TEST (FreshInstance, TakesColourMapAndHistoryFromTheUserFile)
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, pluginPath());
+    format.findAllTypesForFile (types, orvex::test::pluginPath());
     ASSERT_EQ (types.size(), 1);
     juce::String error;
     auto instance = format.createInstanceFromDescription (*types[0], 44100.0, 512, error);

@@ -53,6 +53,11 @@ private:
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkslategrey); }
     };
 
+    // A file per system: whether the window system shows a native window (mapped with every
+    // ancestor, not minimised), and what the event loop needs before each wait.
+    static bool showsNativeWindow (void* nativeWindow);
+    void nudgeEventLoop();
+
     TopLevel topLevel;
     std::vector<juce::Component::SafePointer<juce::Component>> embedded;
 

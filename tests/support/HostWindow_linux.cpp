@@ -4,28 +4,14 @@
 
 namespace orvex::test
 {
-namespace
+bool HostWindow::showsNativeWindow (void* nativeWindow)
 {
-void* handleOf (const juce::Component& c)
-{
-    auto* peer = c.getPeer();
-    return peer != nullptr ? peer->getNativeHandle() : nullptr;
+    return isViewable (nativeWindow);
 }
-} // namespace
 
-bool HostWindow::pollUntil (const std::function<bool()>& done, double timeoutMs)
+void HostWindow::nudgeEventLoop()
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        wakeEventLoop (nativeHandle());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
+    wakeEventLoop (nativeHandle());
 }
 
 bool HostWindow::show()
@@ -36,18 +22,6 @@ bool HostWindow::show()
 
     topLevel.setVisible (true);
     return pollUntil ([this] { return topLevel.isShowing() && isViewable (nativeHandle()); });
-}
-
-bool HostWindow::embed (juce::Component& view)
-{
-    if (nativeHandle() == nullptr)
-        return false;
-
-    view.setTopLeftPosition (0, 0);
-    view.addToDesktop (0, nativeHandle());
-    view.setVisible (true);
-    embedded.emplace_back (&view);
-    return pollUntil ([&view] { return isViewable (handleOf (view)); });
 }
 
 bool HostWindow::minimise()

@@ -9,12 +9,6 @@ namespace orvex::test
 {
 namespace
 {
-HWND handleOf (const juce::Component& c)
-{
-    auto* peer = c.getPeer();
-    return peer != nullptr ? static_cast<HWND> (peer->getNativeHandle()) : nullptr;
-}
-
 // Visible, with every ancestor visible, and the root window not minimised.
 bool isViewable (HWND window)
 {
@@ -26,19 +20,12 @@ bool isViewable (HWND window)
 }
 } // namespace
 
-bool HostWindow::pollUntil (const std::function<bool()>& done, double timeoutMs)
+bool HostWindow::showsNativeWindow (void* nativeWindow)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
+    return isViewable (static_cast<HWND> (nativeWindow));
 }
+
+void HostWindow::nudgeEventLoop() {}
 
 bool HostWindow::show()
 {
@@ -47,30 +34,18 @@ bool HostWindow::show()
                                | juce::ComponentPeer::windowHasMinimiseButton);
 
     topLevel.setVisible (true);
-    const auto window = handleOf (topLevel);
+    const auto window = static_cast<HWND> (nativeHandle());
 
     // After hide() the framework still takes the window for visible, so it is shown here itself.
     if (window != nullptr && IsWindowVisible (window) == FALSE)
         ShowWindow (window, SW_SHOW);
 
-    return pollUntil ([this] { return topLevel.isShowing() && isViewable (handleOf (topLevel)); });
-}
-
-bool HostWindow::embed (juce::Component& view)
-{
-    if (nativeHandle() == nullptr)
-        return false;
-
-    view.setTopLeftPosition (0, 0);
-    view.addToDesktop (0, nativeHandle());
-    view.setVisible (true);
-    embedded.emplace_back (&view);
-    return pollUntil ([&view] { return isViewable (handleOf (view)); });
+    return pollUntil ([this] { return topLevel.isShowing() && isViewable (static_cast<HWND> (nativeHandle())); });
 }
 
 bool HostWindow::minimise()
 {
-    const auto window = handleOf (topLevel);
+    const auto window = static_cast<HWND> (nativeHandle());
 
     if (window == nullptr)
         return false;
@@ -81,7 +56,7 @@ bool HostWindow::minimise()
 
 bool HostWindow::restore()
 {
-    const auto window = handleOf (topLevel);
+    const auto window = static_cast<HWND> (nativeHandle());
 
     if (window == nullptr)
         return false;
@@ -92,7 +67,7 @@ bool HostWindow::restore()
 
 bool HostWindow::hide()
 {
-    const auto window = handleOf (topLevel);
+    const auto window = static_cast<HWND> (nativeHandle());
 
     if (window == nullptr)
         return false;
