@@ -2,8 +2,6 @@
 
 #include "platform/XcbDisplay_linux.h"
 
-#include <cstdint>
-
 namespace korlune::platform
 {
 bool isRunningInCompatibilityLayer()
@@ -18,7 +16,7 @@ void publishTitle (juce::Component& topLevel)
     if (peer == nullptr || peer->getNativeHandle() == nullptr)
         return;
 
-    const auto window = static_cast<std::uint32_t> (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()));
+    const auto window = x11::windowOf (peer->getNativeHandle());
     x11::display().setUtf8Property (window, "_NET_WM_NAME", topLevel.getName());
 }
 } // namespace korlune::platform

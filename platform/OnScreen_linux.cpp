@@ -2,8 +2,6 @@
 
 #include "platform/XcbDisplay_linux.h"
 
-#include <cstdint>
-
 namespace korlune::platform
 {
 bool isOnScreen (const juce::Component& component)
@@ -26,7 +24,7 @@ bool isOnScreen (const juce::Component& component)
     if (peer == nullptr || peer->getNativeHandle() == nullptr)
         return component.isShowing();
 
-    const auto window = static_cast<std::uint32_t> (reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()));
+    const auto window = x11::windowOf (peer->getNativeHandle());
 
     if (const auto state = x11::display().stateOf (window))
         return state->viewable && ! state->iconic;

@@ -124,6 +124,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE (DisplayConnection)
 };
 
+// The X window id behind a peer's native handle.
+inline std::uint32_t windowOf (void* nativeHandle)
+{
+    return static_cast<std::uint32_t> (reinterpret_cast<std::uintptr_t> (nativeHandle));
+}
+
 inline DisplayConnection& display()
 {
     static DisplayConnection connection;
