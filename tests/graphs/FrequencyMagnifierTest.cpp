@@ -108,24 +108,39 @@ TEST (FrequencyMagnifier, DrawsOnAScaleAroundTheMarkersLevel)
     magnifier.setLookAndFeel (nullptr);
 }
 
+// The panel's magnifier: an unnamed child, hidden until the mouse is over the plot, that no click
+// reaches. It takes a copy of the levels, and repaints when they change, so that under a mouse at
+// rest its trace and readout follow the moving curve.
 TEST (FrequencyMagnifier, TakesItsDataAndNeverTheMouse)
 {
-    FrequencyMagnifier magnifier;
+    SpectrumRig rig (852, 589);
+    auto& magnifier = const_cast<FrequencyMagnifier&> (rig.panel->getMagnifier());
+    EXPECT_EQ (magnifier.getParentComponent(), rig.panel.get());
     EXPECT_FALSE (magnifier.isVisible());
     EXPECT_TRUE (magnifier.getName().isEmpty());
-    bool self = true, children = true;
-    magnifier.getInterceptsMouseClicks (self, children);
-    EXPECT_FALSE (self);
-    EXPECT_FALSE (children);
-    EXPECT_FLOAT_EQ (magnifier.getCursor(), 0.365f);
 
-    float values[spectrum::numBands];
-    for (int k = 0; k < spectrum::numBands; ++k)
-        values[k] = static_cast<float> (-k);
-    magnifier.setData (values, 0.8f);
-    values[3] = 99.0f;
-    EXPECT_FLOAT_EQ (magnifier.getValues()[3], -3.0f);
-    EXPECT_FLOAT_EQ (magnifier.getValues()[511], -511.0f);
-    EXPECT_FLOAT_EQ (magnifier.getCursor(), 0.8f);
+    rig.panel->setVisible (true);
+    rig.showFlat (-40.0f, -50.0f);
+    rig.panel->setMagnifierPosition (0.5f);
+    ASSERT_TRUE (magnifier.isVisible());
+    EXPECT_EQ (rig.panel->getComponentAt (magnifier.getBounds().getCentre()), rig.panel.get());
+
+    // The curve moves beside the marker, whose level stays: the magnifier stays where it is
+    // and draws again.
+    const auto place = magnifier.getBounds();
+    auto& recorder = RepaintRecorder::attach (magnifier);
+    SpectrumRig source (852, 589);
+    source.show ([] (int k) { return k >= 250 && k <= 260 ? -40.0f : -20.0f + 0.05f * static_cast<float> (k); },
+                 [] (int) { return -70.0f; });
+    rig.panel->copyDisplayFrom (*source.panel);
+
+    EXPECT_EQ (magnifier.getBounds(), place);
+    EXPECT_TRUE (recorder.covers (magnifier.getLocalBounds()));
+    EXPECT_FLOAT_EQ (magnifier.getValues()[3], -19.85f);
+    EXPECT_FLOAT_EQ (magnifier.getCursor(), 0.5f);
+
+    // A copy: the panel's later values do not reach it until it is given them.
+    source.showFlat (-10.0f, -10.0f);
+    EXPECT_FLOAT_EQ (magnifier.getValues()[3], -19.85f);
 }
 } // namespace orvex::test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvex
 {
 namespace
@@ -249,6 +251,9 @@ TEST (GraphBackground, DeviceCopyMatchesTheStretchedImage)
         g.setColour (juce::Colours::blue);
         for (int x = 5; x < 100; x += 7)
             g.drawVerticalLine (x, 4.0f, 50.0f);
+        // Every channel of its own, so that each one is compared.
+        g.setColour (juce::Colour (0xd030a060));
+        g.fillEllipse (40.5f, 20.25f, 30.0f, 20.0f);
         g.drawText ("dB", 10, 10, 30, 14, juce::Justification::centred);
     };
 
@@ -281,8 +286,8 @@ TEST (GraphBackground, DeviceCopyMatchesTheStretchedImage)
                 // Premultiplied, so that the colour of a nearly clear pixel does not count.
                 const auto a = direct.getPixelAt (x, y).getPixelARGB();
                 const auto b = viaCopy.getPixelAt (x, y).getPixelARGB();
-                worst = juce::jmax (worst, std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
-                                    std::abs (a.getBlue() - b.getBlue()));
+                worst = std::max ({ worst, std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
+                                    std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
             }
         EXPECT_LE (worst, 2) << "scale " << scale;
     }

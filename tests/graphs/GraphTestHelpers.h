@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_kit/Palette.h"
+#include "ui_kit/Theme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -69,5 +70,76 @@ inline ImageDifference compareImages (const juce::Image& a, const juce::Image& b
     d.mean = sum / (pixels * 3.0);
     d.share = static_cast<double> (far) / pixels;
     return d;
+}
+// The areas a component asks to repaint, in its own coordinates. It is installed as the
+// component's cached image, which the framework tells of every repaint request of the component
+// and of its children; it paints nothing itself, so draw through paint() while it is attached.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    static RepaintRecorder& attach (juce::Component& component)
+    {
+        auto* recorder = new RepaintRecorder (component);
+        component.setCachedComponentImage (recorder); // the component owns it
+        recorder->areas.clear();                      // the repaint that installing it asks for
+        return *recorder;
+    }
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.push_back (owner.getLocalBounds());
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    // Whether every pixel of `area` lies in one of the recorded areas.
+    bool covers (juce::Rectangle<int> area) const
+    {
+        juce::RectangleList<int> left (area);
+        for (const auto& a : areas)
+            left.subtract (a);
+        return left.isEmpty();
+    }
+
+    std::vector<juce::Rectangle<int>> areas;
+
+private:
+    explicit RepaintRecorder (juce::Component& c)
+        : owner (c)
+    {}
+
+    juce::Component& owner;
+};
+
+// The smallest rectangle that holds every pixel in which the two images differ (empty when none).
+inline juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> area;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+    return area;
+}
+
+// The theme's colour map as a horizontal gradient at `alpha`: its colours at 0, 0.25, 0.5, 0.75
+// and 1 from `start` to `end`, written here as the colour-map gradient is specified.
+inline juce::ColourGradient colourMapStops (const juce::Component& component, juce::Point<float> start,
+                                            juce::Point<float> end, float alpha)
+{
+    const auto& theme = korluneui::Theme::forComponent (component);
+    juce::ColourGradient gradient;
+    gradient.point1 = start;
+    gradient.point2 = end;
+    gradient.isRadial = false;
+    for (const auto at : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        gradient.addColour (at, theme.colourMapColour (at).withAlpha (alpha));
+    return gradient;
 }
 } // namespace orvex::test

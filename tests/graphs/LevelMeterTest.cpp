@@ -1,4 +1,5 @@
 #include "graphs/LevelMeter.h"
+#include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 
 #include "tests/graphs/GraphTestHelpers.h"
@@ -144,7 +145,85 @@ TEST (LevelMeter, CompactDrawsNoPanelAndNothingAboveItsTop)
     EXPECT_TRUE (test::nearRgb (withPanel.getPixelAt (29, 35), paletteFor (*expanded.meter).text)); // header icon
 }
 
-// The static part drawn once at the screen's pixels, the levels over it on every paint.
+namespace
+{
+// The meter as specified, drawn straight: the panel and header unless compact, then the "Peak"
+// group from the peak levels with the overload dot and the "RMS" group from the RMS levels, each
+// bar filled with the colour map across the whole track.
+void paintMeterAsSpecified (const LevelMeter& meter, juce::Graphics& g)
+{
+    const auto p = paletteFor (meter);
+    const auto w = static_cast<float> (meter.getWidth()), h = static_cast<float> (meter.getHeight());
+    const auto compact = meter.compact;
+    const auto m = compact ? 12.0f : 18.0f, top = compact ? 4.0f : 51.0f;
+
+    if (! compact)
+    {
+        korluneui::Theme::forComponent (meter).paintPanelBackground (g, meter.getLocalBounds().toFloat());
+        g.setColour (p.text);
+        g.fillRect (20.0f, 26.0f, 4.0f, 12.0f);
+        g.fillRect (27.0f, 22.0f, 4.0f, 16.0f);
+        g.fillRect (34.0f, 18.0f, 4.0f, 20.0f);
+        g.setFont (korluneui::makeFont (22.0f));
+        g.drawText ("Levels", juce::Rectangle<float> (62.0f, 13.0f, w - 86.0f, 30.0f), juce::Justification::centredLeft,
+                    true);
+    }
+
+    struct Group
+    {
+        const char* title;
+        const float* levels;
+        bool overloadDot;
+    };
+    const Group groups[] = { { "Peak", meter.snapshot.peakDb, meter.snapshot.clip },
+                             { "RMS", meter.snapshot.rmsDb, false } };
+    const auto groupHeight = (h - top - m) / 2.0f;
+    const auto barWidth = w - 2.0f * m;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto gy = top + static_cast<float> (i) * groupHeight;
+        g.setColour (p.outline.withAlpha (0.7f));
+        g.drawHorizontalLine (static_cast<int> (gy), m, w - m);
+        g.setFont (korluneui::makeFont (compact ? 16.0f : 20.0f));
+        g.setColour (p.text);
+        g.drawText (groups[i].title, juce::Rectangle<float> (m, gy + 4.0f, 0.28f * w, 23.0f),
+                    juce::Justification::centredLeft, true);
+        g.setColour (p.dimText);
+        g.drawText ("dB", juce::Rectangle<float> (w - m - 32.0f, gy + 4.0f, 32.0f, 23.0f),
+                    juce::Justification::centredRight, true);
+
+        for (int j = 0; j < 2; ++j)
+        {
+            const auto v = groups[i].levels[j];
+            const auto fj = static_cast<float> (j);
+            g.setColour (p.text);
+            g.drawText (v < -90.0f ? minusInfinity : juce::String (v, 1),
+                        juce::Rectangle<float> (0.39f * w + fj * 0.19f * w, gy + 4.0f, 0.19f * w, 23.0f),
+                        juce::Justification::centredRight, true);
+
+            const auto y = gy + 31.0f + 8.0f * fj;
+            const auto f = juce::jlimit (0.0f, 1.0f, (v + 60.0f) / 60.0f);
+            g.setColour (p.raised.brighter (0.08f));
+            g.fillRect (m, y, barWidth, 5.0f);
+            g.setGradientFill (test::colourMapStops (meter, { m, y }, { w - m, y }, 1.0f));
+            g.fillRect (m, y, f * barWidth, 5.0f);
+            g.setColour (p.text.withAlpha (0.8f));
+            g.fillRect (m + juce::jmax (f * barWidth - 2.0f, 0.0f), y, 1.4f, 5.0f);
+        }
+
+        if (groups[i].overloadDot)
+        {
+            g.setColour (p.alert);
+            g.fillEllipse (w - m - 5.0f, gy + 33.0f, 5.0f, 5.0f);
+        }
+    }
+}
+} // namespace
+
+// The static part drawn once at the screen's pixels and the levels over it on every paint look
+// like the meter drawn straight as specified. Every level differs, so that each number and bar
+// shows which group and channel it belongs to.
 TEST (LevelMeter, CachedDrawingMatchesTheDirectOne)
 {
     for (const bool compact : { false, true })
@@ -152,6 +231,7 @@ TEST (LevelMeter, CachedDrawingMatchesTheDirectOne)
         {
             MeterRig rig (compact ? 474 : 852, compact ? 134 : 541, compact);
             rig.lookAndFeel.setTheme (3);
+            rig.lookAndFeel.setColourMap (compact ? 2 : 0);
             rig.meter->snapshot.peakDb[0] = -3.2f;
             rig.meter->snapshot.peakDb[1] = -0.4f;
             rig.meter->snapshot.rmsDb[0] = -18.0f;
@@ -160,7 +240,7 @@ TEST (LevelMeter, CachedDrawingMatchesTheDirectOne)
 
             const auto cached = rig.paint (scale);
             const auto direct =
-                test::paintAt (*rig.meter, scale, [&] (juce::Graphics& g) { rig.meter->paintUncached (g); });
+                test::paintAt (*rig.meter, scale, [&] (juce::Graphics& g) { paintMeterAsSpecified (*rig.meter, g); });
             const auto d = test::compareImages (cached, direct);
             EXPECT_LE (d.worst, scale == 1.5f ? 24 : 0) << compact << " " << scale;
             EXPECT_LE (d.mean, 0.05) << compact << " " << scale;

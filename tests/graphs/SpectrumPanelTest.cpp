@@ -51,11 +51,13 @@ TEST (SpectrumPanel, EasesWithTheTimeConstantOfItsState)
         bool frozenFirst;
         int ticksAfterThaw; // boost-decaying ticks before the measured one
         float tau;
+        float share; // of the way per 60 Hz tick, as the figures say it (0 where they say nothing)
     };
 
-    for (const auto& c : { Case { "steady", false, 0, 0.045f }, Case { "right after a freeze", true, 0, 0.195f },
-                           Case { "0.1 s after", true, 6, 0.045f + (0.25f - 6 * tick) * 0.6f },
-                           Case { "0.25 s after", true, 15, 0.045f } })
+    for (const auto& c :
+         { Case { "steady", false, 0, 0.045f, 0.31f }, Case { "right after a freeze", true, 0, 0.195f, 0.082f },
+           Case { "0.1 s after", true, 6, 0.045f + (0.25f - 6 * tick) * 0.6f, 0.0f },
+           Case { "0.25 s after", true, 15, 0.045f, 0.31f } })
     {
         SpectrumRig rig;
         rig.showFlat (-100.0f, -100.0f);
@@ -77,12 +79,13 @@ TEST (SpectrumPanel, EasesWithTheTimeConstantOfItsState)
         rig.panel->pushSnapshot (*snapshot, false);
         rig.panel->advanceDisplay (tick, false);
 
-        EXPECT_NEAR (easedShare (*rig.panel, -100.0f, 0.0f), 1.0f - std::exp (-tick / c.tau), 2.0e-5f) << c.name;
+        const auto share = easedShare (*rig.panel, -100.0f, 0.0f);
+        EXPECT_NEAR (share, 1.0f - std::exp (-tick / c.tau), 2.0e-5f) << c.name;
+        if (c.share > 0.0f)
+        {
+            EXPECT_NEAR (share, c.share, 0.005f) << c.name;
+        }
     }
-
-    // The figures of the two ends: about 0.31 and 0.082 of the way per 60 Hz tick.
-    EXPECT_NEAR (1.0f - std::exp (-tick / 0.045f), 0.31f, 0.005f);
-    EXPECT_NEAR (1.0f - std::exp (-tick / 0.195f), 0.082f, 0.001f);
 }
 
 TEST (SpectrumPanel, NothingMovesWhileFrozen)

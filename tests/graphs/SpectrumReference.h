@@ -1,49 +1,78 @@
 #pragma once
 
-#include "graphs/ColourMapGradient.h"
 #include "graphs/SpectrumPanel.h"
 #include "ui_kit/FontShim.h"
 #include "ui_kit/Palette.h"
 
+#include "tests/graphs/GraphTestHelpers.h"
+
 namespace orvex::test
 {
 // What the spectrum panel draws over its background, in its drawing order, straight with the
-// framework's paths: within the plot the delayed line, the gradient fill of fillPath, the line
-// and the marker, then "FROZEN". The tests compare the panel's own drawing with it, and the
-// benchmarks measure it as the plain way of drawing the panel.
-inline void paintReferenceTraces (SpectrumPanel& panel, const Preferences& prefs, juce::Graphics& g)
+// framework's paths and built here from the panel's displayed levels alone: the curves from the
+// band and level mappings, the colour-map gradients from their stops, the marker from the
+// interpolated level. Within the plot the delayed line, the fill, the line and the marker, then
+// "FROZEN". The tests compare the panel's own drawing with it, and the benchmarks measure it as
+// the plain way of drawing the panel.
+inline void paintReferenceTraces (const SpectrumPanel& panel, const Preferences& prefs, juce::Graphics& g)
 {
     const auto p = paletteFor (panel);
-
-    if (panel.arePathsDirty())
-        panel.rebuildPaths();
-
     const auto plot = panel.getPlotArea();
     const auto bottom = plot.getBottom();
+    const auto& display = panel.getDisplay();
+
+    // -84 dB on the bottom edge, +24 dB on the top edge; band k at k / 511 of the width.
+    const auto yOf = [&plot, bottom] (float level)
+    { return bottom + (level + 84.0f) * (plot.getY() - bottom) / 108.0f; };
+    const auto curve = [&] (const float* levels)
+    {
+        juce::Path path;
+        for (int k = 0; k < 512; ++k)
+        {
+            const juce::Point<float> point (plot.getX() + (static_cast<float> (k) / 511.0f) * plot.getWidth(),
+                                            yOf (juce::jlimit (-84.0f, 24.0f, levels[k])));
+            if (k == 0)
+                path.startNewSubPath (point);
+            else
+                path.lineTo (point);
+        }
+        return path;
+    };
+
+    const auto line = curve (display[0]);
+    auto area = line;
+    area.lineTo (plot.getRight(), bottom);
+    area.lineTo (plot.getX(), bottom);
+    area.closeSubPath();
+
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::roundToInt (plot.getX()), juce::roundToInt (plot.getY()),
                             juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
         g.setColour (p.accent.withAlpha (0.26f));
-        g.strokePath (panel.getDelayedPath(), juce::PathStrokeType (0.85f));
+        g.strokePath (curve (display[1]), juce::PathStrokeType (0.85f));
 
         if (prefs.style != 0)
         {
-            g.setGradientFill (
-                makeColourMapGradient (panel, { plot.getX(), bottom }, { plot.getRight(), bottom }, 0.28f));
-            g.fillPath (panel.getFillPath());
+            g.setGradientFill (colourMapStops (panel, { plot.getX(), bottom }, { plot.getRight(), bottom }, 0.28f));
+            g.fillPath (area);
         }
 
         if (prefs.style != 1)
         {
-            g.setGradientFill (makeColourMapGradient (panel, plot.getTopLeft(), plot.getTopRight(), 0.95f));
-            g.strokePath (panel.getLinePath(), juce::PathStrokeType (1.25f));
+            g.setGradientFill (colourMapStops (panel, plot.getTopLeft(), plot.getTopRight(), 0.95f));
+            g.strokePath (line, juce::PathStrokeType (1.25f));
         }
 
         if (panel.isMagnifierShown())
         {
-            const auto xm = plot.getX() + plot.getWidth() * panel.getMagnifierX();
-            const auto ym = spectrum::levelToY (plot, panel.levelAt (panel.getMagnifierX()));
+            const auto x = panel.getMagnifierX();
+            const auto i = juce::jlimit (0, 511, static_cast<int> (x * 511.0f));
+            const auto j = juce::jmin (i, 510);
+            const auto level =
+                display[0][i] + (display[0][j + 1] - display[0][i]) * (x * 511.0f - static_cast<float> (i));
+            const auto xm = plot.getX() + plot.getWidth() * x;
+            const auto ym = yOf (level);
             const float dashes[] = { 2.0f, 4.0f };
             g.setColour (p.accent.withAlpha (0.48f));
             g.drawDashedLine ({ xm, plot.getY(), xm, bottom }, dashes, 2, 0.7f, 0);

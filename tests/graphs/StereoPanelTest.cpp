@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace orvex
@@ -93,28 +95,29 @@ TEST (StereoPanel, LayoutOfTheSquareAreaAndTheMeterStrip)
     EXPECT_EQ (rig.panel->getMeterRight(), 28);
 }
 
-// The bar runs from the centre to the value, the marker sits on the value: +1 at the top in the
-// accent (marker in the highlight), -1 at the bottom in the alert colour, 0 a bare marker.
+// The bar runs from the centre to the value, the marker sits on the value: positive values in
+// the accent (marker in the highlight), every negative value in the alert colour, 0 a bare marker.
 TEST (StereoPanel, CorrelationMeterBarAndMarker)
 {
     StereoRig rig (300, 200);
     const auto palette = paletteFor (*rig.panel);
     const int x = 256; // the strip's centre line, meterRight - 14
+    const auto none = palette.outline;
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
 
     struct Case
     {
         float correlation;
-        juce::Colour above, below, marker;
-        int markerRow;
+        juce::Colour bar, marker;
     };
 
     for (const auto& c :
-         { Case { 1.0f, palette.accent, palette.outline, palette.highlight, 19 },
-           Case { 2.5f, palette.accent, palette.outline, palette.highlight, 19 },
-           Case { -1.0f, palette.outline, palette.alert, palette.alert, 180 },
-           Case { -7.0f, palette.outline, palette.alert, palette.alert, 180 },
-           Case { 0.0f, palette.outline, palette.outline, palette.highlight, 99 },
-           Case { std::numeric_limits<float>::quiet_NaN(), palette.outline, palette.outline, palette.highlight, 99 } })
+         { Case { 1.0f, palette.accent, palette.highlight }, Case { 2.5f, palette.accent, palette.highlight },
+           Case { 0.5f, palette.accent, palette.highlight }, Case { 0.1f, palette.accent, palette.highlight },
+           Case { -0.1f, palette.alert, palette.alert }, Case { -0.3f, palette.alert, palette.alert },
+           Case { -0.5f, palette.alert, palette.alert }, Case { -0.9f, palette.alert, palette.alert },
+           Case { -1.0f, palette.alert, palette.alert }, Case { -7.0f, palette.alert, palette.alert },
+           Case { 0.0f, {}, palette.highlight }, Case { nan, {}, palette.highlight } })
     {
         SCOPED_TRACE (c.correlation);
         AnalysisSnapshot snapshot;
@@ -122,13 +125,47 @@ TEST (StereoPanel, CorrelationMeterBarAndMarker)
         rig.panel->pushSnapshot (snapshot);
         const auto image = rig.paintMeter();
 
-        EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, 60), c.above));
-        EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, 140), c.below));
-        EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, c.markerRow), c.marker));
+        // The track runs from 19 to 181 around the centre at 100.
+        const auto shown = std::isnan (c.correlation) ? 0.0f : juce::jlimit (-1.0f, 1.0f, c.correlation);
+        const auto value = 100.0f - shown * 81.0f;
+        const auto up = shown > 0.0f;
+        if (shown != 0.0f)
+        {
+            EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, juce::roundToInt ((100.0f + value) / 2.0f)), c.bar));
+        }
+        EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, static_cast<int> (value)), c.marker));
+        // The other half of the track, and the track beyond the value, stay bare.
+        EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, up ? 140 : 60), none));
+        if (std::abs (shown) < 0.9f)
+        {
+            EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, juce::roundToInt (value) + (up ? -6 : 6)), none));
+        }
         // The track ends 19 pixels from either edge.
         EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, 17), palette.window));
         EXPECT_TRUE (test::nearRgb (image.getPixelAt (x, 183), palette.window));
     }
+}
+
+// A live update asks for a repaint of every pixel it changes: the meter and the point cloud.
+TEST (StereoPanel, LiveUpdateRepaintsWhatItChanges)
+{
+    StereoRig rig (300, 200);
+    rig.panel->setVisible (true);
+    AnalysisSnapshot snapshot;
+    snapshot.correlation = 1.0f;
+    rig.panel->pushSnapshot (snapshot);
+    const auto before = rig.paintMeter();
+
+    auto& recorder = test::RepaintRecorder::attach (*rig.panel);
+    snapshot.correlation = -1.0f;
+    snapshot.stereoPoints = 1;
+    snapshot.stereoLeft[0] = 0.5f;
+    rig.panel->pushSnapshot (snapshot);
+    const auto changed = test::differingArea (before, rig.paintMeter());
+
+    ASSERT_FALSE (changed.isEmpty());
+    EXPECT_TRUE (recorder.covers (changed)) << changed.toString();
+    EXPECT_TRUE (recorder.covers (rig.panel->vectorDisplay.getBounds()));
 }
 
 TEST (StereoPanel, NoMeterAtTheSmallestHeights)
@@ -322,26 +359,114 @@ TEST (VectorScope, DotBlendsByItsCoverage)
     EXPECT_TRUE (touched.isEmpty());
 }
 
-// The dots blended into the screen copy against the point image stretched by the renderer.
+namespace
+{
+// The dots as specified, drawn by the renderer into a transparent image at `scale` pixels per
+// unit: oldest first, every second pair below 200 pixels of height, each at its rotated place
+// clamped to the circle's square, a glow on every fourth, both growing more opaque with age.
+juce::Image dotsAsSpecified (const VectorScope& scope, float scale)
+{
+    const auto& theme = korluneui::Theme::forComponent (scope);
+    const auto palette = paletteFor (scope);
+    const auto w = scope.getWidth(), h = scope.getHeight();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (w) * scale),
+                       juce::roundToInt (static_cast<float> (h) * scale), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+
+    const auto cx = static_cast<float> (w) / 2.0f, cy = static_cast<float> (h) / 2.0f;
+    const auto r = juce::jmax (static_cast<float> (juce::jmin (h - 32, w - 38)) / 2.0f, 1.0f);
+    const auto n = scope.snapshot.stereoPoints;
+
+    for (int i = 0; i < n; i += h < 200 ? 2 : 1)
+    {
+        const auto left = scope.snapshot.stereoLeft[i], right = scope.snapshot.stereoRight[i];
+        const auto x = cx + juce::jlimit (-r, r, (right - left) * 0.7071068f * r * 1.25f);
+        const auto y = cy + juce::jlimit (-r, r, -(left + right) * 0.7071068f * r * 1.25f);
+        const auto colour = theme.colourMap != 0
+            ? theme.colourMapColour (juce::jmin (juce::jmax (std::abs (left), std::abs (right)), 1.0f))
+            : (i % 3 == 0 ? palette.highlight : palette.accent);
+        const auto age = static_cast<float> (i) / static_cast<float> (n < 2 ? 1 : n);
+
+        if (i % 4 == 0)
+        {
+            g.setColour (colour.withAlpha (0.08f + 0.1f * age));
+            g.fillRect (juce::Rectangle<float> (x - 1.0f, y - 1.0f, 3.0f, 3.0f));
+        }
+
+        g.setColour (colour.withAlpha (0.2f + 0.6f * age));
+        g.fillRect (juce::Rectangle<float> (x, y, 1.6f, 1.6f));
+    }
+
+    return image;
+}
+
+void setCloud (VectorScope& scope, const AnalysisSnapshot& from)
+{
+    std::memcpy (scope.snapshot.stereoLeft, from.stereoLeft, sizeof (from.stereoLeft));
+    std::memcpy (scope.snapshot.stereoRight, from.stereoRight, sizeof (from.stereoRight));
+    scope.snapshot.stereoPoints = from.stereoPoints;
+    scope.dirty = true;
+}
+} // namespace
+
+// The dots blended into the screen copy against the display drawn straight as specified: the
+// cached background, the dots at twice the size (no native window) stretched over it, and the
+// centre dot.
 TEST (VectorScope, DrawingMatchesTheStretchedImages)
 {
-    for (const auto scale : { 2.0f, 1.0f, 1.5f })
+    struct Case
+    {
+        float scale;
+        int theme, colourMap;
+    };
+
+    for (const auto& c : { Case { 2.0f, 1, 3 }, Case { 1.0f, 1, 3 }, Case { 1.5f, 1, 3 }, Case { 2.0f, 0, 0 },
+                           Case { 1.0f, 3, 0 }, Case { 2.0f, 2, 5 } })
     {
         ScopeRig rig (601 - 28, 589);
-        rig.lookAndFeel.setColourMap (3);
+        rig.lookAndFeel.setTheme (c.theme);
+        rig.lookAndFeel.setColourMap (c.colourMap);
         const auto snapshot = signals::snapshotOf (signals::Kind::stereoMix, 1.0);
-        std::memcpy (rig.scope->snapshot.stereoLeft, snapshot->stereoLeft, sizeof (snapshot->stereoLeft));
-        std::memcpy (rig.scope->snapshot.stereoRight, snapshot->stereoRight, sizeof (snapshot->stereoRight));
-        rig.scope->snapshot.stereoPoints = snapshot->stereoPoints;
         ASSERT_EQ (snapshot->stereoPoints, 2048);
+        setCloud (*rig.scope, *snapshot);
 
-        const auto fast = test::paintAt (*rig.scope, scale, [&] (juce::Graphics& g) { rig.scope->paint (g); });
-        const auto direct =
-            test::paintAt (*rig.scope, scale, [&] (juce::Graphics& g) { rig.scope->paintStretched (g); });
+        const auto fast = test::paintAt (*rig.scope, c.scale, [&] (juce::Graphics& g) { rig.scope->paint (g); });
+        const auto direct = test::paintAt (
+            *rig.scope, c.scale,
+            [&] (juce::Graphics& g)
+            {
+                const auto bounds = rig.scope->getLocalBounds().toFloat();
+                g.drawImage (rig.scope->getBackground().getImage(), bounds, juce::RectanglePlacement::stretchToFit);
+                g.drawImage (dotsAsSpecified (*rig.scope, 2.0f), bounds, juce::RectanglePlacement::stretchToFit);
+                g.setColour (paletteFor (*rig.scope).accent.withAlpha (0.8f));
+                g.fillRect (bounds.getCentreX() - 1.0f, bounds.getCentreY() - 1.0f, 2.0f, 2.0f);
+            });
         const auto d = test::compareImages (fast, direct);
-        EXPECT_LE (d.worst, 4) << scale;
-        EXPECT_LE (d.mean, 0.05) << scale;
+        SCOPED_TRACE (juce::String (c.scale) + ", theme " + juce::String (c.theme) + ", map "
+                      + juce::String (c.colourMap));
+        // Measured: no channel more than 5 levels off, means below 0.006 of a level.
+        EXPECT_LE (d.worst, 8);
+        EXPECT_LE (d.mean, 0.02);
     }
+}
+
+// A resize renders the dots anew even when no new points arrive (the transport stopped): the
+// display then draws what a new one of that size draws.
+TEST (VectorScope, ResizedDisplayKeepsItsDots)
+{
+    const auto snapshot = signals::snapshotOf (signals::Kind::stereoMix, 1.0);
+    const auto paint = [] (ScopeRig& rig)
+    { return test::paintAt (*rig.scope, 1.0f, [&] (juce::Graphics& g) { rig.scope->paint (g); }); };
+
+    ScopeRig rig (300, 260);
+    setCloud (*rig.scope, *snapshot);
+    paint (rig);
+    rig.scope->setSize (420, 380);
+
+    ScopeRig fresh (420, 380);
+    setCloud (*fresh.scope, *snapshot);
+    EXPECT_TRUE (test::differingArea (paint (rig), paint (fresh)).isEmpty());
 }
 
 // Without a native window the points are rendered at twice the component's size (the test with

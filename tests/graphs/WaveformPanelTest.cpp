@@ -54,6 +54,142 @@ std::unique_ptr<AnalysisSnapshot> timedSnapshot (double span, std::int64_t start
     s->waveIdentity = 1;
     return s;
 }
+
+juce::Image paintPanel (PanelRig& rig, float scale)
+{
+    return test::paintAt (*rig.panel, scale, [&] (juce::Graphics& g) { rig.panel->paint (g); });
+}
+
+// The pixels the plot's clip reaches at `scale`.
+juce::Rectangle<int> plotPixels (const WaveformPanel& panel, float scale)
+{
+    return (panel.getPlotArea().toNearestInt().toFloat() * scale).getSmallestIntegerContainer();
+}
+
+// Paints the panel with `snapshot` and again with a silent history, which draws the background
+// alone: outside the plot the two must not differ by a pixel.
+::testing::AssertionResult drawsOnlyInsideThePlot (PanelRig& rig, const AnalysisSnapshot& snapshot, float scale)
+{
+    rig.panel->pushSnapshot (snapshot, true);
+    const auto drawn = paintPanel (rig, scale);
+    rig.panel->pushSnapshot (*timedSnapshot (2048.0, 0, 2048.0, 2048, 0.0f), true);
+    const auto bare = paintPanel (rig, scale);
+    const auto inside = plotPixels (*rig.panel, scale);
+
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+            if (! inside.contains (x, y) && drawn.getPixelAt (x, y) != bare.getPixelAt (x, y))
+                return ::testing::AssertionFailure()
+                    << "drawn at " << x << ", " << y << " outside " << inside.toString();
+
+    return ::testing::AssertionSuccess();
+}
+
+// The envelope as specified, from the snapshot alone: drawn columns of e data columns each, at
+// multiples of e in absolute position (or spread evenly when the columns carry no timing), each
+// from the lowest minimum to the highest maximum and always across the centre line.
+struct Envelope
+{
+    juce::Path maxLine, minLine, outline;
+};
+
+Envelope envelopeAsSpecified (const AnalysisSnapshot& s, juce::Rectangle<float> plot)
+{
+    auto n = juce::jmin (static_cast<int> (s.waveColumns), 2048);
+    if (n < 2)
+        n = 1;
+
+    const auto plotW = plot.getWidth(), plotH = plot.getHeight();
+    const auto centreY = plot.getY() + plotH / 2.0f;
+    const auto timed = s.waveSpan > 0.0;
+    auto e = static_cast<std::int64_t> (
+        std::ceil ((timed ? s.waveSpan : n) / juce::jmax (1.0, static_cast<double> (plotW))));
+    if (e < 2)
+        e = 1;
+
+    const auto floorDiv = [] (std::int64_t a, std::int64_t b)
+    { return static_cast<std::int64_t> (std::floor (static_cast<double> (a) / static_cast<double> (b))); };
+    const std::int64_t base = timed ? floorDiv (s.waveStart, e) * e : 0;
+    const auto drawn = timed ? static_cast<int> (floorDiv (s.waveStart - base + n - 1, e) + 1)
+                             : juce::jmax (1, juce::jmin (n, static_cast<int> (std::ceil (plotW))));
+
+    Envelope envelope;
+    std::vector<juce::Point<float>> lows;
+    float thickness = 0.0f, h = 0.0f, yHi = 0.0f, yLo = 0.0f;
+
+    for (int i = 0; i < drawn; ++i)
+    {
+        const auto from = timed ? juce::jmax<std::int64_t> (0, base + i * e - s.waveStart) : n * i / drawn;
+        const auto to = timed ? juce::jmin<std::int64_t> (n, base + (i + 1) * e - s.waveStart) : n * (i + 1) / drawn;
+        float lo = 0.0f, hi = 0.0f;
+        for (auto k = from; k < to; ++k)
+        {
+            lo = juce::jmin (lo, s.waveMin[k]);
+            hi = juce::jmax (hi, s.waveMax[k]);
+        }
+
+        const auto ed = static_cast<double> (e);
+        const auto xc = timed ? plot.getRight()
+                + static_cast<float> ((i * ed + static_cast<double> (base) + 0.5 * ed - s.waveEnd) / s.waveSpan) * plotW
+                              : plot.getX() + (static_cast<float> (i) + 0.5f) * plotW / static_cast<float> (drawn);
+        h = timed ? static_cast<float> (0.5 * ed / s.waveSpan) * plotW : plotW / (2.0f * static_cast<float> (drawn));
+        yHi = centreY - juce::jlimit (-1.0f, 1.0f, hi) * plotH * 0.46f;
+        yLo = centreY - juce::jlimit (-1.0f, 1.0f, lo) * plotH * 0.46f;
+
+        if (i == 0)
+        {
+            envelope.maxLine.startNewSubPath (xc - h, yHi);
+            envelope.outline.startNewSubPath (xc - h, yHi);
+            envelope.minLine.startNewSubPath (xc - h, yLo);
+        }
+
+        envelope.maxLine.lineTo (xc, yHi);
+        envelope.outline.lineTo (xc, yHi);
+        envelope.minLine.lineTo (xc, yLo);
+        lows.emplace_back (xc, yLo);
+        thickness = juce::jmax (thickness, yLo - yHi);
+    }
+
+    const auto xEnd = lows.back().x + h;
+    envelope.maxLine.lineTo (xEnd, yHi);
+    envelope.minLine.lineTo (xEnd, yLo);
+    envelope.outline.lineTo (xEnd, yHi);
+    envelope.outline.lineTo (xEnd, yLo);
+    for (auto low = lows.rbegin(); low != lows.rend(); ++low)
+        envelope.outline.lineTo (*low);
+    envelope.outline.lineTo (lows.front().x - h, lows.front().y);
+    envelope.outline.closeSubPath();
+
+    if (thickness < 0.2f)
+        return {};
+
+    return envelope;
+}
+
+// The panel as specified, drawn straight: the cached background stretched over the bounds, then
+// within the plot the envelope filled and its two lines stroked in the colour map's middle mixed
+// 0.65 of the way toward the theme's text colour, at alpha 0.92.
+void paintPanelAsSpecified (WaveformPanel& panel, const AnalysisSnapshot& snapshot, int style, juce::Graphics& g)
+{
+    const auto& theme = korluneui::Theme::forComponent (panel);
+    const auto envelope = envelopeAsSpecified (snapshot, panel.getPlotArea());
+    g.drawImage (panel.getBackground().getImage(), panel.getLocalBounds().toFloat(),
+                 juce::RectanglePlacement::stretchToFit);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (panel.getPlotArea().toNearestInt());
+    g.setColour (theme.colourMapColour (0.5f).interpolatedWith (theme.textColour, 0.65f).withAlpha (0.92f));
+
+    if (style != 0)
+        g.fillPath (envelope.outline);
+
+    if (style != 1)
+    {
+        const juce::PathStrokeType stroke (0.8f, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
+        g.strokePath (envelope.maxLine, stroke);
+        g.strokePath (envelope.minLine, stroke);
+    }
+}
 } // namespace
 
 // Drawn columns start at multiples of e in absolute position, so they do not shift against the
@@ -167,24 +303,33 @@ TEST (WaveformPanel, NearlySilentHistoriesDrawNothing)
     EXPECT_EQ (test::compareImages (background, silent).worst, 0);
 }
 
-// Timing no analysis produces (not finite, or far beyond any history) still draws, and never
-// outside the plot.
+// Timing no analysis produces (not finite, or far beyond any history) never draws outside the
+// plot; columns whose timing is not finite are spread evenly and still show.
 TEST (WaveformPanel, DrawsWhateverTheTimingSays)
 {
     struct Case
     {
         double span, end;
+        bool shows;
     };
 
     const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
 
-    for (const auto& c : { Case { nan, 100.0 }, Case { 2048.0, nan }, Case { inf, 100.0 }, Case { 2048.0, -inf },
-                           Case { 2048.0, 1.0e300 }, Case { 1.0e-300, 5.0 } })
+    for (const auto& c :
+         { Case { nan, 100.0, true }, Case { 2048.0, nan, true }, Case { inf, 100.0, true },
+           Case { 2048.0, -inf, true }, Case { 2048.0, 1.0e300, false }, Case { 1.0e-300, 5.0, false } })
     {
+        SCOPED_TRACE (juce::String (c.span) + " " + juce::String (c.end));
         PanelRig rig (300, 200);
-        rig.panel->pushSnapshot (*timedSnapshot (c.span, 0, c.end, 2048, 0.5f), true);
-        const auto image = test::paintAt (*rig.panel, 1.0f, [&] (juce::Graphics& g) { rig.panel->paint (g); });
-        EXPECT_TRUE (image.isValid()) << c.span << " " << c.end;
+        const auto snapshot = timedSnapshot (c.span, 0, c.end, 2048, 0.5f);
+        EXPECT_TRUE (drawsOnlyInsideThePlot (rig, *snapshot, 1.0f));
+
+        if (c.shows)
+        {
+            const auto bare = paintPanel (rig, 1.0f);
+            rig.panel->pushSnapshot (*snapshot, true);
+            EXPECT_FALSE (test::differingArea (paintPanel (rig, 1.0f), bare).isEmpty());
+        }
     }
 }
 
@@ -343,10 +488,9 @@ TEST (WaveformPanel, LayoutAtTheSmallestSizes)
         EXPECT_EQ (rig.panel->getPlotArea(), c.plot) << c.w << " x " << c.h;
         EXPECT_EQ (rig.panel->detachButton.getBounds(), juce::Rectangle<int> (c.w - 28, 2, 22, 22));
 
-        // Drawable at any of them, data or not.
-        rig.panel->pushSnapshot (*signals::snapshotOf (signals::Kind::noise, 0.5), true);
-        const auto image = test::paintAt (*rig.panel, 2.0f, [&] (juce::Graphics& g) { rig.panel->paint (g); });
-        EXPECT_TRUE (image.isValid());
+        // Full-scale noise stays inside the plot at any of them.
+        EXPECT_TRUE (drawsOnlyInsideThePlot (rig, *signals::snapshotOf (signals::Kind::noise, 0.5), 2.0f))
+            << c.w << " x " << c.h;
     }
 
     // A zero size changes nothing.
@@ -356,9 +500,10 @@ TEST (WaveformPanel, LayoutAtTheSmallestSizes)
     EXPECT_EQ (rig.panel->getPlotArea(), plot);
 }
 
-// The envelope drawn into the plot's pixels against the paths filled and stroked by the
-// renderer. The fill is exact; the framework's own rasteriser and its stroke outline differ by a
-// few levels on the edges, and by up to a tenth of the range on isolated pixels at sharp spikes.
+// The envelope drawn into the plot's pixels against the envelope built and drawn as specified
+// by the renderer. The fill is exact; the framework's own rasteriser and its stroke outline
+// differ by a few levels on the edges, and by up to a tenth of the range on isolated pixels at
+// sharp spikes.
 TEST (WaveformPanel, FastDrawingMatchesThePaths)
 {
     struct Case
@@ -366,20 +511,26 @@ TEST (WaveformPanel, FastDrawingMatchesThePaths)
         signals::Kind kind;
         int style;
         float scale;
+        int theme, colourMap;
     };
 
-    for (const auto& c : { Case { signals::Kind::noise, 2, 1.0f }, Case { signals::Kind::noise, 2, 2.0f },
-                           Case { signals::Kind::stereoMix, 2, 1.0f }, Case { signals::Kind::stereoMix, 0, 1.0f },
-                           Case { signals::Kind::stereoMix, 1, 2.0f }, Case { signals::Kind::clippingSquare, 2, 1.5f },
-                           Case { signals::Kind::mono, 0, 1.5f } })
+    for (const auto& c :
+         { Case { signals::Kind::noise, 2, 1.0f, 1, 0 }, Case { signals::Kind::noise, 2, 2.0f, 3, 4 },
+           Case { signals::Kind::stereoMix, 2, 1.0f, 0, 2 }, Case { signals::Kind::stereoMix, 0, 1.0f, 1, 0 },
+           Case { signals::Kind::stereoMix, 1, 2.0f, 2, 5 }, Case { signals::Kind::clippingSquare, 2, 1.5f, 1, 0 },
+           Case { signals::Kind::mono, 0, 1.5f, 3, 1 } })
     {
         PanelRig rig (852, 589);
+        rig.lookAndFeel.setTheme (c.theme);
+        rig.lookAndFeel.setColourMap (c.colourMap);
         rig.prefs.style = c.style;
-        rig.panel->pushSnapshot (*signals::snapshotOf (c.kind), true);
+        const auto snapshot = signals::snapshotOf (c.kind);
+        rig.panel->pushSnapshot (*snapshot, true);
 
-        const auto fast = test::paintAt (*rig.panel, c.scale, [&] (juce::Graphics& g) { rig.panel->paint (g); });
+        const auto fast = paintPanel (rig, c.scale);
         const auto direct =
-            test::paintAt (*rig.panel, c.scale, [&] (juce::Graphics& g) { rig.panel->paintWithPaths (g); });
+            test::paintAt (*rig.panel, c.scale,
+                           [&] (juce::Graphics& g) { paintPanelAsSpecified (*rig.panel, *snapshot, c.style, g); });
         const auto d = test::compareImages (fast, direct);
 
         SCOPED_TRACE (juce::String (signals::nameOf (c.kind)) + ", style " + juce::String (c.style) + ", scale "
@@ -388,6 +539,22 @@ TEST (WaveformPanel, FastDrawingMatchesThePaths)
         EXPECT_LE (d.mean, 0.1);
         EXPECT_LE (d.share, 0.002);
     }
+}
+
+// A resize lays the envelope out anew even when the data did not change (frozen, or no new
+// snapshot): the panel then draws what a new panel of that size draws.
+TEST (WaveformPanel, ResizedPanelDrawsAtItsNewSize)
+{
+    const auto snapshot = signals::snapshotOf (signals::Kind::stereoMix);
+    PanelRig rig (600, 400);
+    rig.prefs.frozen = true;
+    rig.panel->pushSnapshot (*snapshot, true);
+    paintPanel (rig, 1.0f);
+
+    rig.panel->setSize (800, 450);
+    PanelRig fresh (800, 450);
+    fresh.panel->pushSnapshot (*snapshot, true);
+    EXPECT_TRUE (test::differingArea (paintPanel (rig, 1.0f), paintPanel (fresh, 1.0f)).isEmpty());
 }
 
 TEST (WaveformPanel, RepaintsReuseThePlotUntilSomethingChanges)
