@@ -7,6 +7,7 @@
 #include "ui_kit/FontShim.h"
 #include "ui_kit/KorluneLookAndFeel.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -178,6 +179,56 @@ juce::Image drawSheet (const std::vector<Row>& rows, const std::vector<Column>& 
 
     return image;
 }
+// The stereo view with the correlation meter at values across its range, every negative one in
+// the alert colour, on a light and a dark theme.
+juce::Image drawCorrelationSheet()
+{
+    const float correlations[] = { -1.0f, -0.9f, -0.5f, -0.3f, -0.1f, 0.0f, 0.5f, 1.0f };
+    constexpr int cellWidth = 170, rowHeight = 200;
+    std::vector<Column> columns;
+    for (size_t i = 0; i < std::size (correlations); ++i)
+        columns.push_back ({ View::stereo, cellWidth, "" });
+
+    const int width = sheetWidth (columns);
+    juce::Image image (juce::Image::RGB, width, headerHeight + 2 * (rowHeight + gap) + gap, true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+
+    {
+        korluneui::Theme header;
+        g.fillAll (header.windowColour);
+        int x = labelWidth + gap;
+        for (const auto c : correlations)
+        {
+            caption (g, header, { x, 4, cellWidth, headerHeight - 6 }, "correlation " + juce::String (c), true);
+            x += cellWidth + gap;
+        }
+    }
+
+    auto snapshot = std::make_unique<AnalysisSnapshot> (snapshotFor (Kind::stereoMix));
+    int y = headerHeight;
+
+    for (const auto theme : { 1, 3 })
+    {
+        Views views (theme, 0);
+        g.setColour (views.lookAndFeel.windowColour);
+        g.fillRect (0, y - gap / 2, width, rowHeight + gap);
+        caption (g, views.lookAndFeel, { 8, y, labelWidth - 8, 100 },
+                 juce::String (signals::nameOf (Kind::stereoMix)) + "\n" + themeNames[theme]);
+
+        int x = labelWidth + gap;
+        for (const auto c : correlations)
+        {
+            snapshot->correlation = c;
+            views.show (*snapshot);
+            views.paint (g, View::stereo, { x, y, cellWidth, rowHeight });
+            x += cellWidth + gap;
+        }
+        y += rowHeight + gap;
+    }
+
+    return image;
+}
 } // namespace
 
 std::vector<std::pair<juce::String, juce::Image>> drawGraphSheets()
@@ -214,6 +265,7 @@ std::vector<std::pair<juce::String, juce::Image>> drawGraphSheets()
         { "graphs-themes-compact", drawSheet (themeRows, compact, 134, 1.0f) },
         { "graphs-colour-maps", drawSheet (mapRows, expanded, 200, 1.0f) },
         { "graphs-2x", drawSheet ({ { 3, 4, Kind::stereoMix }, { 0, 0, Kind::clippingSquare } }, expanded, 200, 2.0f) },
+        { "graphs-correlations", drawCorrelationSheet() },
     };
 }
 } // namespace orvex::gallery

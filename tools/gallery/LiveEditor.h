@@ -18,6 +18,8 @@ public:
     LiveEditor (bool expanded, int mode, int theme = 1, int colourMap = 0)
         : signal (fixtures::makeSineAndPinkNoise (6.0))
     {
+        // As a host would before it plays: the analysis then runs at the signal's rate.
+        processor.prepareToPlay (signal.sampleRate, 512);
         auto& prefs = processor.getUiState()->preferences;
         prefs.expanded = expanded;
         prefs.mode = mode;
@@ -40,11 +42,11 @@ public:
     // One tick's worth of the signal into the FIFO, then the tick.
     void tick()
     {
-        constexpr int perTick = 800; // 48 kHz / 60
+        const auto perTick = static_cast<int> (signal.sampleRate / 60.0);
         auto& fifo = processor.getUiState()->fifo;
         const auto size = static_cast<int> (signal.left.size());
         const auto start = (position % (size - perTick));
-        fifo.push (signal.left.data() + start, signal.right.data() + start, perTick);
+        fifo.push (signal.left.data() + start, signal.right.data() + start, static_cast<std::uint32_t> (perTick));
         position += perTick;
         clockMs += 1000.0 / 60.0;
         session->tick();
