@@ -20,7 +20,7 @@ TEST (InterfaceTypeface, EveryFontOfTheKitIsTheEmbeddedFace)
     juce::TextButton button;
     juce::ComboBox box;
     box.setSize (100, 30);
-    const auto facesOf = [] (juce::Font font) { return font.getTypefacePtr(); };
+    const auto facesOf = [] (const juce::Font& font) { return font.getTypefacePtr(); };
     EXPECT_EQ (facesOf (korluneui::makeFont (12.0f)), plain);
     EXPECT_EQ (facesOf (korluneui::makeBoldFont (23.0f)), bold);
     EXPECT_EQ (facesOf (korluneui::makeFont (12.0f).withHeight (40.0f)), plain);
