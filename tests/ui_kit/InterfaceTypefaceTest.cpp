@@ -11,10 +11,11 @@ TEST (InterfaceTypeface, EveryFontOfTheKitIsTheEmbeddedFace)
     const auto bold = korluneui::interfaceTypeface (true);
     ASSERT_NE (plain, nullptr);
     ASSERT_NE (bold, nullptr);
+    // Linux names the faces by family and style, Windows by their full names ("DejaVu Sans Bold");
+    // that the bold face draws bold is in the widths below.
     EXPECT_EQ (plain->getName(), "DejaVu Sans");
-    EXPECT_EQ (bold->getName(), "DejaVu Sans");
-    EXPECT_EQ (bold->getStyle(), "Bold");
-    EXPECT_NE (plain->getStyle(), "Bold");
+    EXPECT_TRUE (bold->getName().startsWith ("DejaVu Sans")) << bold->getName();
+    EXPECT_NE (plain, bold);
 
     orvex::KorluneLookAndFeel theme;
     juce::TextButton button;
