@@ -21,7 +21,7 @@ if [ "${ORVEX_SKIP_WINDOWS_DEPS:-0}" != 1 ]; then
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     packages="cmake ninja-build juce-modules-source juce-tools g++-mingw-w64-x86-64-posix
-        libz-mingw-w64-dev dpkg-dev googletest"
+        libz-mingw-w64-dev dpkg-dev googletest fonts-dejavu-core"
     # What scripts/test-windows.sh runs the test host with.
     [ "$tests" != 1 ] || packages="$packages wine wine64 xvfb xauth openbox"
     # shellcheck disable=SC2086
@@ -36,7 +36,7 @@ juce_dir=$(dirname "$(ls /usr/lib/*/cmake/JUCE-7.0.5/JUCEConfig.cmake | head -n 
 targets="OrvexPlugin_VST3"
 build_tests=OFF
 if [ "$tests" = 1 ]; then
-    targets="$targets orvex_vst3_host_tests orvex_platform_screen_tests orvex_editor_capture_tests"
+    targets="$targets orvex_vst3_host_tests orvex_platform_screen_tests orvex_editor_capture_tests orvex_typeface_tests"
     build_tests=ON
 fi
 

@@ -1,10 +1,11 @@
 #!/bin/sh
-# Fails when a tracked C++ file differs from what clang-format makes of it.
+# Fails when one of the project's C++ files differs from what clang-format makes of it.
 #   scripts/check-format.sh          check
 #   scripts/check-format.sh --fix    rewrite the files in place
 set -eu
 cd "$(dirname "$0")/.."
-files=$(git ls-files '*.cpp' '*.h')
+. scripts/project-files.sh
+files=$(project_cpp_files .)
 if [ "${1:-}" = "--fix" ]; then
     # shellcheck disable=SC2086
     clang-format -i $files

@@ -10,8 +10,8 @@ build="$root/build/lint"
 jobs=${ORVEX_JOBS:-$(nproc)}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-# The one generated header the analysed files include: the embedded logo's BinaryData.h.
-cmake --build "$build" --target orvex_resources >/dev/null
+# The generated headers the analysed files include: the embedded logo's and fonts' binary data.
+cmake --build "$build" --target orvex_resources orvex_fonts >/dev/null
 
 if [ "$#" -gt 0 ]; then
     files=""

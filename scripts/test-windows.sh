@@ -44,6 +44,7 @@ echo "test-windows: wine prefix ready in $(( $(date +%s) - started )) s"
 host="$build/tests/host/orvex_vst3_host_tests.exe"
 screen_tests="$build/tests/platform/orvex_platform_screen_tests.exe"
 capture_tests="$build/tests/editor/orvex_editor_capture_tests.exe"
+typeface_tests="$build/tests/ui_kit/orvex_typeface_tests.exe"
 shots=${ORVEX_SCREENSHOT_DIR:-$build/shots}
 mkdir -p "$shots"
 ORVEX_SCREENSHOT_DIR=$(winepath -w "$shots")
@@ -80,6 +81,8 @@ run() {
 # The current drive, for the path that begins with a backslash, is that of this folder.
 cd "$scratch"
 status=0
+# The interface typeface takes the same space as on Linux.
+run_program "interface typeface" "$typeface_tests" || status=1
 # The in-process windows: the on-screen test, and the editor's capture as its host window comes
 # and goes.
 KORLUNE_UI_PREFS_DIR=$(winepath -w "$scratch/prefs-display") \

@@ -15,4 +15,7 @@ cmake --build "$build" -j "$jobs" --target orvex-gallery orvex-compare-sheets
 
 "$build/tests/gallery/orvex-compare-sheets" --update "$build/tools/gallery/orvex-gallery" \
     "$root/tests/reference/gallery"
-git -C "$root" status --short -- tests/reference/gallery
+# A release tarball has no git metadata: the comparison above already listed what changed.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$root" status --short -- tests/reference/gallery
+fi

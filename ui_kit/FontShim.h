@@ -4,18 +4,20 @@
 
 // The one place that knows how the framework builds fonts. JUCE 8 makes fonts from
 // juce::FontOptions and can switch glyph fallback per font; JUCE 7 has neither, so its nearest
-// equivalents are the (height, style flags) constructor and the renderer's fixed behaviour.
+// equivalents are the typeface constructor and the renderer's fixed behaviour.
 // Every drawing routine of the kit and of the plug-in gets its fonts from here.
 namespace korluneui
 {
-// The framework's default typeface at `height` with juce::Font style flags (plain, bold, ...).
+// The interface typeface, compiled into the module (DejaVu Sans, plain or bold), so text takes the
+// same space on every system whatever typefaces the machine has.
+juce::Typeface::Ptr interfaceTypeface (bool bold);
+
+// The interface typeface at `height`, plain or bold (juce::Font::plain or juce::Font::bold).
+// A font made here keeps its face only while its style stays as made: a style change sends the
+// framework back to the system's typefaces.
 inline juce::Font makeFont (float height, int styleFlags = juce::Font::plain)
 {
-#if JUCE_MAJOR_VERSION >= 8
-    return juce::Font (juce::FontOptions (height, styleFlags));
-#else
-    return juce::Font (height, styleFlags);
-#endif
+    return juce::Font (interfaceTypeface ((styleFlags & juce::Font::bold) != 0)).withHeight (height);
 }
 
 inline juce::Font makeBoldFont (float height)

@@ -234,6 +234,42 @@ juce::Font Theme::getLabelFont (juce::Label& label)
     return label.getFont();
 }
 
+namespace
+{
+// A tooltip's text as the framework lays it out (13 px bold, centred, lines balanced within
+// 400 px), in the interface typeface.
+juce::TextLayout layoutTooltip (const juce::String& text, juce::Colour colour)
+{
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::centred);
+    attributed.append (text, makeBoldFont (13.0f), colour);
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths (attributed, 400.0f);
+    return layout;
+}
+} // namespace
+
+juce::Rectangle<int> Theme::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                              juce::Rectangle<int> parentArea)
+{
+    const auto layout = layoutTooltip (tipText, juce::Colours::black);
+    const auto w = static_cast<int> (layout.getWidth() + 14.0f);
+    const auto h = static_cast<int> (layout.getHeight() + 6.0f);
+    return juce::Rectangle<int> (screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24,
+                                 screenPos.y > parentArea.getCentreY() ? screenPos.y - (h + 6) : screenPos.y + 6, w, h)
+        .constrainedWithin (parentArea);
+}
+
+void Theme::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto bounds = juce::Rectangle<int> (width, height).toFloat();
+    g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds, 5.0f);
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 5.0f, 1.0f);
+    layoutTooltip (text, findColour (juce::TooltipWindow::textColourId)).draw (g, bounds);
+}
+
 juce::Colour Theme::seriesColour (int index) const noexcept
 {
     static constexpr std::array<std::uint32_t, 4> dark { 0xff8499ff, 0xff2cbbef, 0xffe2e8f0, 0xff8fa5be };
