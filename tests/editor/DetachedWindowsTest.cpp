@@ -472,6 +472,34 @@ TEST (SessionWindows, AClosedWindowGoesOnlyAfterTheLoopRan)
     }
 }
 
+TEST (SessionWindows, AWindowLeftAloneIsWatchedSoItsRestoreRestartsTheTick)
+{
+    for (const auto& slot : sessionSlots)
+    {
+        const auto where = kindName (slot.kind);
+        SessionRig rig;
+        auto editor = rig.makeEditor();
+        slot.open (*rig.session, *editor);
+        auto* window = slot.get (*rig.session);
+        editor.reset();
+        rig.show (window);
+        ASSERT_TRUE (rig.session->isTicking()) << where;
+
+        // Minimised with the editor closed: the tick stops, the watcher stays.
+        rig.shown.erase (window);
+        rig.tick();
+        EXPECT_FALSE (rig.session->isTicking()) << where;
+        EXPECT_FALSE (rig.state().uiActive.load()) << where;
+        EXPECT_TRUE (rig.session->isWatching()) << where;
+
+        // Restored: nothing but the watcher's own timer notices.
+        rig.shown.insert (window);
+        EXPECT_TRUE (runLoopUntil ([&] { return rig.session->isTicking(); }, 1000.0))
+            << where << ": the restored window stays frozen";
+        EXPECT_TRUE (rig.state().uiActive.load()) << where;
+    }
+}
+
 TEST (SessionWindows, TwoCloseRequestsDestroyOnceAndAReopenKeepsTheWindow)
 {
     for (const auto& slot : sessionSlots)
