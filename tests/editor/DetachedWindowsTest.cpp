@@ -2,6 +2,7 @@
 // name, the restored sizes, the four ways to close a window and the session's deferred close.
 #include "editor/DetachedWindows.h"
 #include "platform/UserFolders.h"
+#include "plugin/UiPrefs.h"
 #include "tests/editor/EditorRig.h"
 #include "tests/editor/WindowTestSupport.h"
 
@@ -498,6 +499,46 @@ TEST (SessionWindows, AWindowLeftAloneIsWatchedSoItsRestoreRestartsTheTick)
             << where << ": the restored window stays frozen";
         EXPECT_TRUE (rig.state().uiActive.load()) << where;
     }
+}
+
+TEST (SessionWindows, WithTheEditorClosedARestoredStateReachesTheWindowsOnTheNextTick)
+{
+    SessionRig rig;
+    auto editor = rig.makeEditor();
+    editor->openAllDetachedWindows();
+    editor.reset();
+
+    auto* spectrum = rig.session->getSpectrumWindow();
+    auto* stereo = rig.session->getStereoWindow();
+    auto* waveform = rig.session->getWaveformWindow();
+    for (const juce::Component* w :
+         { (juce::Component*)spectrum, (juce::Component*)stereo, (juce::Component*)waveform })
+        rig.show (w);
+    rig.tick();
+    ASSERT_EQ (waveform->getPanel().windowIndex, 2);
+    ASSERT_EQ (stereo->getKorluneLookAndFeel().colourMap, 0);
+
+    // One setting at a time: a new colour map lays the panels out again, history length included.
+    const auto restore = [&rig] (const char* attribute, int value)
+    {
+        juce::XmlElement state ("BexilOrvex");
+        state.setAttribute (attribute, value);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (state, block);
+        rig.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        rig.tick();
+    };
+
+    restore ("waveformWindow", 0);
+    EXPECT_EQ (waveform->getPanel().windowIndex, 0) << "the detached waveform keeps its old history";
+    EXPECT_EQ (rig.session->getLastRequest().historySeconds, 1.0f);
+
+    restore ("colourMap", 3);
+    EXPECT_EQ (spectrum->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (stereo->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (waveform->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (korluneui::Theme::forComponent (waveform->getPanel()).colourMap, 3) << "the panels draw with it";
+    EXPECT_FALSE (uiPrefsFile (uiPrefsName).existsAsFile()) << "a restored map is not the user's choice";
 }
 
 TEST (SessionWindows, TwoCloseRequestsDestroyOnceAndAReopenKeepsTheWindow)
