@@ -233,6 +233,61 @@ TEST (EditorSync, EditorTopBarAndSavedStateAgreeWhateverRunsBeforeTheNextTick)
     }
 }
 
+namespace
+{
+// Stands in for the framework's VST3 wrapper: a desktop component that holds the editor and tells
+// the host's frame a new size only from childBoundsChanged.
+struct WrapperStandIn : juce::Component
+{
+    void childBoundsChanged (juce::Component* child) override
+    {
+        ++reports;
+        reported = getLocalArea (child, child->getLocalBounds());
+    }
+
+    int reports = 0;
+    juce::Rectangle<int> reported;
+};
+} // namespace
+
+TEST (EditorHostSize, TheWrapperReportsTheRestoredSizeOnceAfterABurstOfReparenting)
+{
+    rememberLayout (1);
+    SessionRig rig;
+    WrapperStandIn wrapper;
+    wrapper.setSize (480, 190);
+    wrapper.addToDesktop (0);
+    ASSERT_TRUE (wrapper.isOnDesktop());
+
+    auto editor = rig.makeEditor();
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1200, 703));
+
+    // A host that reparents the editor several times before the message loop runs.
+    for (int i = 0; i < 3; ++i)
+    {
+        wrapper.addAndMakeVisible (*editor);
+        if (i < 2)
+            wrapper.removeChildComponent (editor.get());
+    }
+    wrapper.reports = 0;
+
+    test::runLoopFor (50);
+    EXPECT_EQ (wrapper.getBounds().getWidth(), 1200);
+    EXPECT_EQ (wrapper.getBounds().getHeight(), 703);
+    EXPECT_EQ (wrapper.reports, 1) << "the host's frame hears of the size once";
+    EXPECT_EQ (wrapper.reported, juce::Rectangle<int> (0, 0, 1200, 703));
+
+    // Closed while the call is queued: it does nothing.
+    wrapper.removeChildComponent (editor.get());
+    wrapper.setSize (480, 190);
+    wrapper.addAndMakeVisible (*editor);
+    wrapper.reports = 0;
+    editor.reset();
+    test::runLoopFor (50);
+    EXPECT_EQ (wrapper.getWidth(), 480);
+    EXPECT_EQ (wrapper.reports, 0);
+}
+
 TEST (EditorSync, RestoredSettingsReachTheEditorTheSessionAndTheWindows)
 {
     struct Case

@@ -359,6 +359,23 @@ TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
     }
 }
 
+TEST_F (EditorInAHost, OpensAtTheRememberedExpandedSize)
+{
+    // The user left the editor expanded at 1000 x 586 in an earlier session; the host's project
+    // knows nothing of it (a fresh instance is compact).
+    const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+    ASSERT_TRUE (prefs.getChildFile ("KorluneOrvexWindow.json")
+                     .replaceWithText (R"({"version": 1, "width": 1000, "height": 586, "mode": 1, "sizes": )"
+                                       R"([{"width": 1000, "height": 586, "mode": 1}]})"));
+    openEditor();
+
+    // The host's window takes the size the editor restored for itself, through the wrapper.
+    EXPECT_TRUE (pumpUntil ([this] { return editor->getWidth() == 1000 && editor->getHeight() == 586; }, 3000.0))
+        << "the host's view stays at " << editor->getWidth() << " x " << editor->getHeight();
+    EXPECT_TRUE (pumpUntil ([] { return orvex::test::findTopLevelWindow (hostTitle).getWidth() == 1000; }, 3000.0))
+        << "the host window is " << orvex::test::findTopLevelWindow (hostTitle).toString();
+}
+
 // The three detached windows on the screen, in title order; an empty rectangle for one not shown.
 std::vector<juce::Rectangle<int>> detachedWindows()
 {
