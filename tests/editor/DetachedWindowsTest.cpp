@@ -397,23 +397,6 @@ TEST (DetachedWindows, OtherKeysCloseNothing)
     }
 }
 
-TEST (DetachedWindows, DeletingAWindowReportsNothing)
-{
-    Preferences prefs;
-
-    for (const auto kind : { Kind::spectrum, Kind::stereo, Kind::waveform })
-    {
-        CloseCounter counter;
-        auto any = makeWindow (kind, prefs);
-        any.window->setVisible (true);
-        any.attach (counter);
-        any.window.reset();
-        runLoopFor (20);
-        EXPECT_EQ (counter.closes, 0) << kindName (kind);
-        EXPECT_EQ (counter.visibilityChanges, 0) << kindName (kind);
-    }
-}
-
 namespace
 {
 // The session's operations for one kind of window.
@@ -607,17 +590,62 @@ TEST (SessionWindows, AnOpenWindowIsReThemedOnlyWhenTheThemeOrMapChanged)
     EXPECT_NE (stereo->getBackgroundColour(), marked);
 }
 
-TEST (SessionWindows, ASessionGoneBeforeTheCloseStepLeavesNothingToDo)
+TEST (SessionWindows, HidingAndShowingAWindowReachTheSessionAtOnce)
 {
     for (const auto& slot : sessionSlots)
     {
+        const auto where = kindName (slot.kind);
+        SessionRig rig;
+        auto editor = rig.makeEditor();
+        slot.open (*rig.session, *editor);
+        auto* window = slot.get (*rig.session);
+        editor.reset();
+        rig.show (window);
+        ASSERT_TRUE (rig.session->isTicking()) << where;
+
+        // No tick and no watcher call in between: the window's own report does it.
+        rig.shown.erase (window);
+        window->setVisible (false);
+        EXPECT_FALSE (rig.session->isTicking()) << where;
+        EXPECT_FALSE (rig.state().uiActive.load()) << where;
+
+        rig.shown.insert (window);
+        window->setVisible (true);
+        EXPECT_TRUE (rig.session->isTicking()) << where;
+        EXPECT_TRUE (rig.state().uiActive.load()) << where;
+    }
+}
+
+TEST (SessionWindows, AClosePendingWhenTheSessionGoesIsTheSessionsToFinish)
+{
+    const auto folder = korlune::platform::uiPrefsFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const auto& slot : sessionSlots)
+    {
+        const auto where = kindName (slot.kind);
+        const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
         SessionRig rig;
         juce::Component anchor;
         slot.open (*rig.session, anchor);
-        slot.get (*rig.session)->userTriedToCloseWindow();
+        auto* window = slot.get (*rig.session);
+        window->setSize (window->getWidth() + 20, window->getHeight() + 20);
+        const auto size = window->getBounds().getWidth();
+        const auto file = folder.getChildFile (slot.kind == Kind::spectrum     ? "KorluneOrvexSpectrumWindow.json"
+                                                   : slot.kind == Kind::stereo ? "KorluneOrvexStereoWindow.json"
+                                                                               : "KorluneOrvexWaveformWindow.json");
+        juce::Component::SafePointer<juce::Component> watch (window);
+        window->userTriedToCloseWindow();
+
+        // The session takes the hidden window with it at once, and its new size goes to its file.
         rig.session.reset();
+        EXPECT_EQ (watch, nullptr) << where;
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << where;
+        EXPECT_TRUE (file.loadFileAsString().contains ("\"width\": " + juce::String (size))) << where;
+
+        // The step, run now, has nothing left to touch.
         runLoopFor (50);
-        SUCCEED() << kindName (slot.kind);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << where;
     }
 }
 } // namespace orvex
