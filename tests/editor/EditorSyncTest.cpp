@@ -138,26 +138,26 @@ TEST (EditorSync, EditorTopBarAndSavedStateAgreeWhateverRunsBeforeTheNextTick)
     struct Order
     {
         const char* name;
-        std::function<void (OrvexEditor&, std::function<void()> restore)> run;
+        std::function<void (OrvexEditor&, const std::function<void()>& restore)> run;
         bool clicksExpand = false;
     };
 
     const Order orders[] = {
-        { "restore, tick", [] (OrvexEditor&, std::function<void()> restore) { restore(); } },
+        { "restore, tick", [] (OrvexEditor&, const std::function<void()>& restore) { restore(); } },
         { "restore, space",
-          [] (OrvexEditor& editor, std::function<void()> restore)
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
           {
               restore();
               editor.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey, {}, ' '));
           } },
         { "restore, menu item",
-          [] (OrvexEditor& editor, std::function<void()> restore)
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
           {
               restore();
               editor.handleSettingsResult (10);
           } },
         { "restore, top-bar click",
-          [] (OrvexEditor& editor, std::function<void()> restore)
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
           {
               // What a click on the freeze button does.
               restore();
@@ -166,7 +166,7 @@ TEST (EditorSync, EditorTopBarAndSavedStateAgreeWhateverRunsBeforeTheNextTick)
               freeze.onClick();
           } },
         { "restore inside the layout switch of an Expand click",
-          [] (OrvexEditor& editor, std::function<void()> restore)
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
           {
               OnFirstResize during (editor, restore);
               editor.getTopBar().expandButton.onClick();
