@@ -26,7 +26,9 @@ void OrvexEditor::syncFromState()
     synced.mode = prefs.mode;
     synced.style = prefs.style;
     synced.smoothing = prefs.smoothing;
-    synced.expanded = prefs.expanded;
+    // The layout on screen, not the record's flag: a restored flag that arrived since the last
+    // tick must still reach setExpanded, whichever sync runs first.
+    synced.expanded = appliedExpanded;
     synced.frozen = prefs.frozen;
     synced.pinned = prefs.pinned;
 
@@ -60,7 +62,7 @@ void OrvexEditor::syncFromState()
 
 void OrvexEditor::syncIfStateChanged()
 {
-    if (prefs.expanded != synced.expanded)
+    if (prefs.expanded != appliedExpanded)
     {
         const auto& stored = sizePreferences.getStore();
         auto expanded = static_cast<bool> (prefs.expanded);

@@ -47,12 +47,15 @@ OrvexEditor::OrvexEditor (juce::AudioProcessor& owner, orvex::OrvexSession& inst
     // controls are not drawn again on every frame.
     topBar.setBufferedToImage (true);
 
+    // The bar follows the layout on screen, not a restored flag that the next tick has yet to apply.
+    topBar.layoutIsExpanded = [this] { return appliedExpanded; };
+
     // Members of the top bar, children of the editor, which places them in its footer.
     addAndMakeVisible (topBar.promoPurchaseButton);
     addAndMakeVisible (topBar.promoHomeButton);
 
     topBar.onCycleTheme = [this] { applyTheme ((lookAndFeel.themeIndex + 1) % 4, true); };
-    topBar.onToggleExpanded = [this] { setExpanded (! prefs.expanded); };
+    topBar.onToggleExpanded = [this] { setExpanded (! appliedExpanded); };
     topBar.onSettingsChanged = [this] { syncFromState(); };
     topBar.onShowSettingsMenu = [this] { openSettings(); };
     spectrumPanel.onSettingsChanged = [this] { syncFromState(); };

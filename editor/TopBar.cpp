@@ -126,6 +126,11 @@ void TopBar::stepSmoothing (int step)
     repaint();
 }
 
+bool TopBar::expandedLayout() const
+{
+    return layoutIsExpanded ? layoutIsExpanded() : static_cast<bool> (preferences.expanded);
+}
+
 void TopBar::refresh()
 {
     modeBox.setSelectedId (preferences.mode + 1, juce::dontSendNotification);
@@ -133,14 +138,14 @@ void TopBar::refresh()
     freezeButton.setButtonText ("Freeze");
     promoPurchaseButton.setButtonText ("DUNMERE");
     promoPurchaseButton.setName (korluneui::names::discover);
-    expandButton.setTooltip (preferences.expanded ? "Collapse" : "Expand");
+    expandButton.setTooltip (expandedLayout() ? "Collapse" : "Expand");
     resized();
     repaint();
 }
 
 void TopBar::resized()
 {
-    const bool expanded = preferences.expanded;
+    const bool expanded = expandedLayout();
     const auto d = scaleFor (*this, expanded);
     const auto scaled = [d] (int k) { return juce::roundToInt (static_cast<float> (k) * d); };
 
@@ -185,7 +190,7 @@ void TopBar::resized()
 void TopBar::paint (juce::Graphics& g)
 {
     const auto& theme = korluneui::Theme::forComponent (*this);
-    const bool expanded = preferences.expanded;
+    const bool expanded = expandedLayout();
     const auto d = scaleFor (*this, expanded);
     const auto width = static_cast<float> (getWidth());
     const auto height = static_cast<float> (getHeight());

@@ -44,6 +44,10 @@ public:
     std::function<void()> onCycleTheme;
     std::function<void()> onShowColourMenu;
 
+    // The layout the owner has laid out, which the bar follows; without it, the settings record's
+    // flag. An editor sets it so that a restored flag it has not applied yet cannot reshape the bar.
+    std::function<bool()> layoutIsExpanded;
+
     juce::TextButton previousButton { "Previous" };
     juce::TextButton nextButton { "Next" };
     juce::TextButton freezeButton { "Freeze" };
@@ -59,6 +63,7 @@ public:
 private:
     void stepSmoothing (int step);
     void openSitePage (const juce::String& url);
+    bool expandedLayout() const;
 
     Preferences& preferences;
     juce::TooltipWindow tooltipWindow;

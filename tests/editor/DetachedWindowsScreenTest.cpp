@@ -286,7 +286,9 @@ TEST_F (DetachedScreen, TheCloseMenuClosesOnceAndDismissingItDoesNothing)
 
         auto window = c.make (rig.prefs());
         window->setVisible (true);
-        auto& content = *window->getContentComponent();
+        auto* shown = window->getContentComponent();
+        ASSERT_NE (shown, nullptr) << c.name;
+        auto& content = *shown;
         const auto position = window->getPosition();
         content.mouseDown (pressOn (content, c.closeButton (*window), juce::ModifierKeys::rightButtonModifier));
         content.mouseDown (pressOn (content, content, juce::ModifierKeys::middleButtonModifier));
@@ -353,5 +355,18 @@ TEST_F (DetachedScreen, OpenAllTilesOnlyTheWindowsItOpens)
     EXPECT_EQ (spectrum->getBounds(), R (100, 500, 728, 348));
     EXPECT_EQ (rig.session->getStereoWindow()->getBounds(), R (836, 500, 218, 178));
     EXPECT_EQ (rig.session->getWaveformWindow()->getBounds(), R (100, 856, 608, 208));
+
+    // Only the spectrum window new, beside an editor in the bottom-right corner: it stays where
+    // its placement put it, within the screen; the tile is not pulled in around the open ones.
+    spectrum->userTriedToCloseWindow();
+    ASSERT_TRUE (pollUntil (*rig.session->getStereoWindow(), [&] { return ! rig.session->hasSpectrumWindow(); }));
+    const auto stereoBounds = rig.session->getStereoWindow()->getBounds();
+    const auto waveformBounds = rig.session->getWaveformWindow()->getBounds();
+    editor->setTopLeftPosition (area.getRight() - 480, area.getBottom() - 190);
+    editor->openAllDetachedWindows();
+    EXPECT_EQ (rig.session->getSpectrumWindow()->getBounds(),
+               R (area.getRight() - 728, area.getBottom() - 348, 728, 348));
+    EXPECT_EQ (rig.session->getStereoWindow()->getBounds(), stereoBounds);
+    EXPECT_EQ (rig.session->getWaveformWindow()->getBounds(), waveformBounds);
 }
 } // namespace orvex

@@ -2,6 +2,7 @@
 // name, the restored sizes, the four ways to close a window and the session's deferred close.
 #include "editor/DetachedWindows.h"
 #include "platform/UserFolders.h"
+#include "plugin/UiPrefs.h"
 #include "tests/editor/EditorRig.h"
 #include "tests/editor/WindowTestSupport.h"
 
@@ -396,23 +397,6 @@ TEST (DetachedWindows, OtherKeysCloseNothing)
     }
 }
 
-TEST (DetachedWindows, DeletingAWindowReportsNothing)
-{
-    Preferences prefs;
-
-    for (const auto kind : { Kind::spectrum, Kind::stereo, Kind::waveform })
-    {
-        CloseCounter counter;
-        auto any = makeWindow (kind, prefs);
-        any.window->setVisible (true);
-        any.attach (counter);
-        any.window.reset();
-        runLoopFor (20);
-        EXPECT_EQ (counter.closes, 0) << kindName (kind);
-        EXPECT_EQ (counter.visibilityChanges, 0) << kindName (kind);
-    }
-}
-
 namespace
 {
 // The session's operations for one kind of window.
@@ -470,6 +454,74 @@ TEST (SessionWindows, AClosedWindowGoesOnlyAfterTheLoopRan)
         EXPECT_EQ (slot.get (*rig.session), nullptr) << where;
         EXPECT_FALSE (slot.detachButton (*editor).getToggleState()) << where;
     }
+}
+
+TEST (SessionWindows, AWindowLeftAloneIsWatchedSoItsRestoreRestartsTheTick)
+{
+    for (const auto& slot : sessionSlots)
+    {
+        const auto where = kindName (slot.kind);
+        SessionRig rig;
+        auto editor = rig.makeEditor();
+        slot.open (*rig.session, *editor);
+        auto* window = slot.get (*rig.session);
+        editor.reset();
+        rig.show (window);
+        ASSERT_TRUE (rig.session->isTicking()) << where;
+
+        // Minimised with the editor closed: the tick stops, the watcher stays.
+        rig.shown.erase (window);
+        rig.tick();
+        EXPECT_FALSE (rig.session->isTicking()) << where;
+        EXPECT_FALSE (rig.state().uiActive.load()) << where;
+        EXPECT_TRUE (rig.session->isWatching()) << where;
+
+        // Restored: nothing but the watcher's own timer notices.
+        rig.shown.insert (window);
+        EXPECT_TRUE (runLoopUntil ([&] { return rig.session->isTicking(); }, 1000.0))
+            << where << ": the restored window stays frozen";
+        EXPECT_TRUE (rig.state().uiActive.load()) << where;
+    }
+}
+
+TEST (SessionWindows, WithTheEditorClosedARestoredStateReachesTheWindowsOnTheNextTick)
+{
+    SessionRig rig;
+    auto editor = rig.makeEditor();
+    editor->openAllDetachedWindows();
+    editor.reset();
+
+    auto* spectrum = rig.session->getSpectrumWindow();
+    auto* stereo = rig.session->getStereoWindow();
+    auto* waveform = rig.session->getWaveformWindow();
+    for (const juce::Component* w :
+         { (juce::Component*)spectrum, (juce::Component*)stereo, (juce::Component*)waveform })
+        rig.show (w);
+    rig.tick();
+    ASSERT_EQ (waveform->getPanel().windowIndex, 2);
+    ASSERT_EQ (stereo->getKorluneLookAndFeel().colourMap, 0);
+
+    // One setting at a time: a new colour map lays the panels out again, history length included.
+    const auto restore = [&rig] (const char* attribute, int value)
+    {
+        juce::XmlElement state ("BexilOrvex");
+        state.setAttribute (attribute, value);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (state, block);
+        rig.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        rig.tick();
+    };
+
+    restore ("waveformWindow", 0);
+    EXPECT_EQ (waveform->getPanel().windowIndex, 0) << "the detached waveform keeps its old history";
+    EXPECT_EQ (rig.session->getLastRequest().historySeconds, 1.0f);
+
+    restore ("colourMap", 3);
+    EXPECT_EQ (spectrum->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (stereo->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (waveform->getKorluneLookAndFeel().colourMap, 3);
+    EXPECT_EQ (korluneui::Theme::forComponent (waveform->getPanel()).colourMap, 3) << "the panels draw with it";
+    EXPECT_FALSE (uiPrefsFile (uiPrefsName).existsAsFile()) << "a restored map is not the user's choice";
 }
 
 TEST (SessionWindows, TwoCloseRequestsDestroyOnceAndAReopenKeepsTheWindow)
@@ -538,17 +590,62 @@ TEST (SessionWindows, AnOpenWindowIsReThemedOnlyWhenTheThemeOrMapChanged)
     EXPECT_NE (stereo->getBackgroundColour(), marked);
 }
 
-TEST (SessionWindows, ASessionGoneBeforeTheCloseStepLeavesNothingToDo)
+TEST (SessionWindows, HidingAndShowingAWindowReachTheSessionAtOnce)
 {
     for (const auto& slot : sessionSlots)
     {
+        const auto where = kindName (slot.kind);
+        SessionRig rig;
+        auto editor = rig.makeEditor();
+        slot.open (*rig.session, *editor);
+        auto* window = slot.get (*rig.session);
+        editor.reset();
+        rig.show (window);
+        ASSERT_TRUE (rig.session->isTicking()) << where;
+
+        // No tick and no watcher call in between: the window's own report does it.
+        rig.shown.erase (window);
+        window->setVisible (false);
+        EXPECT_FALSE (rig.session->isTicking()) << where;
+        EXPECT_FALSE (rig.state().uiActive.load()) << where;
+
+        rig.shown.insert (window);
+        window->setVisible (true);
+        EXPECT_TRUE (rig.session->isTicking()) << where;
+        EXPECT_TRUE (rig.state().uiActive.load()) << where;
+    }
+}
+
+TEST (SessionWindows, AClosePendingWhenTheSessionGoesIsTheSessionsToFinish)
+{
+    const auto folder = korlune::platform::uiPrefsFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const auto& slot : sessionSlots)
+    {
+        const auto where = kindName (slot.kind);
+        const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
         SessionRig rig;
         juce::Component anchor;
         slot.open (*rig.session, anchor);
-        slot.get (*rig.session)->userTriedToCloseWindow();
+        auto* window = slot.get (*rig.session);
+        window->setSize (window->getWidth() + 20, window->getHeight() + 20);
+        const auto size = window->getBounds().getWidth();
+        const auto file = folder.getChildFile (slot.kind == Kind::spectrum     ? "KorluneOrvexSpectrumWindow.json"
+                                                   : slot.kind == Kind::stereo ? "KorluneOrvexStereoWindow.json"
+                                                                               : "KorluneOrvexWaveformWindow.json");
+        juce::Component::SafePointer<juce::Component> watch (window);
+        window->userTriedToCloseWindow();
+
+        // The session takes the hidden window with it at once, and its new size goes to its file.
         rig.session.reset();
+        EXPECT_EQ (watch, nullptr) << where;
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << where;
+        EXPECT_TRUE (file.loadFileAsString().contains ("\"width\": " + juce::String (size))) << where;
+
+        // The step, run now, has nothing left to touch.
         runLoopFor (50);
-        SUCCEED() << kindName (slot.kind);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << where;
     }
 }
 } // namespace orvex

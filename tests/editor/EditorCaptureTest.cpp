@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #if ! JUCE_WINDOWS
 # include "tests/support/XDisplay.h"
@@ -46,11 +48,13 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
     // The system's own on-screen test; the clock counts the ticks (each reads it once, and nothing
     // else reads it while the capture is off).
     int clockReads = 0;
+    std::vector<double> readTimes;
     orvex::OrvexSession session (processor.getUiState(), {},
-                                 [&clockReads]
+                                 [&clockReads, &readTimes]
                                  {
                                      ++clockReads;
-                                     return nowMs();
+                                     readTimes.push_back (nowMs());
+                                     return readTimes.back();
                                  });
     korluneupdates::Checker checker { korluneupdates::Checker::Settings {} };
 
@@ -68,6 +72,19 @@ TEST (EditorCapture, FollowsWhetherTheHostWindowCanBeSeen)
     const auto writtenBefore = shared.fifo.writeIndex.load();
     ASSERT_TRUE (host.pollUntil ([&] { return shared.fifo.writeIndex.load() != writtenBefore; }, 2000.0))
         << "capturing, but no audio reached the FIFO";
+
+    // The tick runs at 60 Hz: the typical time between two ticks is one frame. A loaded machine
+    // only makes ticks late, so the median stays well under a 30 Hz period.
+    readTimes.clear();
+    host.pollUntil ([] { return false; }, 600.0);
+    ASSERT_GE (readTimes.size(), 10u) << "the tick hardly ran";
+    std::vector<double> periods;
+    for (size_t i = 1; i < readTimes.size(); ++i)
+        periods.push_back (readTimes[i] - readTimes[i - 1]);
+    std::nth_element (periods.begin(), periods.begin() + (std::ptrdiff_t) (periods.size() / 2), periods.end());
+    const auto medianPeriod = periods[periods.size() / 2];
+    EXPECT_GT (medianPeriod, 1000.0 / 60.0 - 5.0) << "the median time between two ticks";
+    EXPECT_LT (medianPeriod, 25.0) << "the median time between two ticks (30 Hz: 33 ms)";
 
     // What the system shows of the editor moves with the audio.
     const auto area = editor->getScreenBounds();

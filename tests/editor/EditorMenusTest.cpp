@@ -358,7 +358,9 @@ TEST (EditorMenus, ColourResults)
         EXPECT_EQ (rig.prefs().fps, map >= 0 ? 60 : 30) << id;
 
         if (map >= 0)
+        {
             EXPECT_EQ (readColourPrefs().first, map) << id;
+        }
     }
 }
 } // namespace orvex

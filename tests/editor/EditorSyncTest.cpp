@@ -65,6 +65,229 @@ TEST (EditorSync, ARestoredLayoutLosesToTheRememberedOne)
     }
 }
 
+namespace
+{
+// A plug-in state as the host hands it back: the defaults but for the layout, and unpinned.
+void restoreState (OrvexProcessor& processor, bool expanded)
+{
+    juce::XmlElement state ("BexilOrvex");
+    state.setAttribute ("mode", 0);
+    state.setAttribute ("style", 2);
+    state.setAttribute ("smoothing", 1);
+    state.setAttribute ("expanded", expanded ? 1 : 0);
+    state.setAttribute ("fps", 60);
+    state.setAttribute ("pinned", 0);
+    state.setAttribute ("colourMap", 0);
+    state.setAttribute ("waveformWindow", 2);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+bool savedExpanded (OrvexProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    return state != nullptr && state->getBoolAttribute ("expanded");
+}
+
+// Runs `action` once, the first time the editor changes size: a restore that lands while the
+// editor lays out a new layout.
+struct OnFirstResize : juce::ComponentListener
+{
+    OnFirstResize (juce::Component& c, std::function<void()> actionToRun)
+        : component (c),
+          action (std::move (actionToRun))
+    {
+        component.addComponentListener (this);
+    }
+    ~OnFirstResize() override { component.removeComponentListener (this); }
+
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized && action)
+            std::exchange (action, nullptr)();
+    }
+
+    juce::Component& component;
+    std::function<void()> action;
+};
+
+// The editor's size, its top bar's layout and the flag the host saves all show one layout.
+void expectLayout (SessionRig& rig, OrvexEditor& editor, bool expanded, const std::string& where)
+{
+    auto& bar = editor.getTopBar();
+    EXPECT_EQ (editor.isExpandedLayout(), expanded) << where;
+    EXPECT_EQ (editor.getWidth(), expanded ? 1200 : 480) << where;
+    EXPECT_EQ (editor.getHeight(), expanded ? 703 : 190) << where;
+    EXPECT_EQ (rig.prefs().expanded.load(), expanded) << where;
+    EXPECT_EQ (savedExpanded (rig.processor), expanded) << where << ": what the host saves";
+
+    // Mode 0: the expanded bar shows the smoothing stepper in place of the mode box.
+    EXPECT_EQ (bar.previousButton.isVisible(), expanded) << where;
+    EXPECT_EQ (bar.modeBox.isVisible(), ! expanded) << where;
+    EXPECT_EQ (bar.modeBox.getWidth(), expanded ? 270 * 1200 / 1400 : 104) << where;
+    EXPECT_EQ (bar.expandButton.getTooltip(), expanded ? "Collapse" : "Expand") << where;
+}
+} // namespace
+
+TEST (EditorSync, EditorTopBarAndSavedStateAgreeWhateverRunsBeforeTheNextTick)
+{
+    // What runs between the host's restore and the session's next tick.
+    struct Order
+    {
+        const char* name;
+        std::function<void (OrvexEditor&, const std::function<void()>& restore)> run;
+        bool clicksExpand = false;
+    };
+
+    const Order orders[] = {
+        { "restore, tick", [] (OrvexEditor&, const std::function<void()>& restore) { restore(); } },
+        { "restore, space",
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
+          {
+              restore();
+              editor.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey, {}, ' '));
+          } },
+        { "restore, menu item",
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
+          {
+              restore();
+              editor.handleSettingsResult (10);
+          } },
+        { "restore, top-bar click",
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
+          {
+              // What a click on the freeze button does.
+              restore();
+              auto& freeze = editor.getTopBar().freezeButton;
+              freeze.setToggleState (! freeze.getToggleState(), juce::dontSendNotification);
+              freeze.onClick();
+          } },
+        { "restore inside the layout switch of an Expand click",
+          [] (OrvexEditor& editor, const std::function<void()>& restore)
+          {
+              OnFirstResize during (editor, restore);
+              editor.getTopBar().expandButton.onClick();
+          },
+          true },
+    };
+
+    struct Case
+    {
+        int rememberedMode; // -1: no usable record
+        bool openExpanded, restoredExpanded, expected;
+    };
+
+    // Without a record the restored flag wins; with one, the record's layout.
+    const std::vector<Case> restores {
+        { -1, false, true, true },
+        { -1, true, false, false },
+        { 0, false, true, false },
+        { 1, true, false, true },
+    };
+
+    // The restore brings back the layout the click leaves; the click recorded its new layout, and
+    // that record wins.
+    const std::vector<Case> restoresInsideAClick {
+        { -1, false, false, true },
+        { -1, true, true, false },
+        { 0, false, false, true },
+        { 1, true, true, false },
+    };
+
+    for (const auto& order : orders)
+    {
+        for (const auto& c : order.clicksExpand ? restoresInsideAClick : restores)
+        {
+            const auto expected = c.expected;
+            const auto where = std::string (order.name) + ", remembered " + std::to_string (c.rememberedMode)
+                + ", opened " + (c.openExpanded ? "expanded" : "compact") + ", restored "
+                + (c.restoredExpanded ? "expanded" : "compact");
+            SCOPED_TRACE (where);
+
+            rememberLayout (c.rememberedMode);
+            SessionRig rig;
+            rig.prefs().expanded = c.openExpanded;
+            auto editor = rig.makeEditor();
+            rig.show (editor.get());
+            ASSERT_EQ (editor->isExpandedLayout(), c.openExpanded);
+
+            order.run (*editor, [&] { restoreState (rig.processor, c.restoredExpanded); });
+            rig.tick();
+            expectLayout (rig, *editor, expected, "after the tick");
+
+            // Applied once: the following ticks find nothing to do (a sync would set the rate to 60).
+            rig.prefs().fps = 30;
+            for (int i = 0; i < 3; ++i)
+                rig.tick();
+            EXPECT_EQ (rig.prefs().fps, 30) << "a tick re-synchronised without a change";
+
+            // One click switches.
+            editor->getTopBar().expandButton.onClick();
+            expectLayout (rig, *editor, ! expected, "after one Expand click");
+            rig.tick();
+            expectLayout (rig, *editor, ! expected, "after the click's tick");
+        }
+    }
+}
+
+namespace
+{
+// Stands in for the framework's VST3 wrapper: a desktop component that holds the editor and tells
+// the host's frame a new size only from childBoundsChanged.
+struct WrapperStandIn : juce::Component
+{
+    void childBoundsChanged (juce::Component* child) override
+    {
+        ++reports;
+        reported = getLocalArea (child, child->getLocalBounds());
+    }
+
+    int reports = 0;
+    juce::Rectangle<int> reported;
+};
+} // namespace
+
+TEST (EditorHostSize, TheWrapperReportsTheRestoredSizeOnceAfterABurstOfReparenting)
+{
+    rememberLayout (1);
+    SessionRig rig;
+    WrapperStandIn wrapper;
+    wrapper.setSize (480, 190);
+    wrapper.addToDesktop (0);
+    ASSERT_TRUE (wrapper.isOnDesktop());
+
+    auto editor = rig.makeEditor();
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1200, 703));
+
+    // A host that reparents the editor several times before the message loop runs.
+    for (int i = 0; i < 3; ++i)
+    {
+        wrapper.addAndMakeVisible (*editor);
+        if (i < 2)
+            wrapper.removeChildComponent (editor.get());
+    }
+    wrapper.reports = 0;
+
+    test::runLoopFor (50);
+    EXPECT_EQ (wrapper.getBounds().getWidth(), 1200);
+    EXPECT_EQ (wrapper.getBounds().getHeight(), 703);
+    EXPECT_EQ (wrapper.reports, 1) << "the host's frame hears of the size once";
+    EXPECT_EQ (wrapper.reported, juce::Rectangle<int> (0, 0, 1200, 703));
+
+    // Closed while the call is queued: it does nothing.
+    wrapper.removeChildComponent (editor.get());
+    wrapper.setSize (480, 190);
+    wrapper.addAndMakeVisible (*editor);
+    wrapper.reports = 0;
+    editor.reset();
+    test::runLoopFor (50);
+    EXPECT_EQ (wrapper.getWidth(), 480);
+    EXPECT_EQ (wrapper.reports, 0);
+}
+
 TEST (EditorSync, RestoredSettingsReachTheEditorTheSessionAndTheWindows)
 {
     struct Case

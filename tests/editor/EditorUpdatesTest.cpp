@@ -1,5 +1,6 @@
 // The editor's update results, against a checker that asks a server on this machine.
 #include "tests/editor/EditorRig.h"
+#include "tests/editor/WindowTestSupport.h"
 #include "tests/updates/LoopbackServer.h"
 #include "tests/updates/UpdateTestSupport.h"
 
@@ -95,14 +96,19 @@ TEST (EditorUpdates, AskedForChecksShowTheirResultOnce)
         auto& editor = *updates.editor;
         auto& messages = updates.rig.messages;
 
-        // Asked for: nothing while the check runs, then the result once.
+        // On the desktop, so the editor's once-a-second poll looks at the checker.
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        ASSERT_TRUE (editor.isShowing());
+
+        // Asked for: nothing while the check runs, then the result once, brought by the poll.
         editor.handleSettingsResult (200);
         EXPECT_EQ (updates.checker->getState().status, Checker::checking);
         EXPECT_TRUE (messages.isEmpty());
         ASSERT_TRUE (updates.settle());
-
-        editor.showUpdateResult();
-        editor.showUpdateResult();
+        EXPECT_TRUE (test::runLoopUntil ([&] { return ! messages.isEmpty(); }, 2500.0))
+            << "the poll never brought the result";
+        test::runLoopFor (1200); // another poll, the same change counter
         ASSERT_EQ (messages.size(), 1);
         EXPECT_EQ (messages[0], c.message);
         // The badge took the state (it shows only for the compiled-in site's downloads).

@@ -359,6 +359,53 @@ TEST_F (EditorInAHost, ShowsTheLiveSpectrumInEveryThemeCompactAndExpanded)
     }
 }
 
+TEST_F (EditorInAHost, AfterAClickTheKeyboardReachesTheEditorItself)
+{
+    openEditor();
+    player->play (1000.0);
+    pump (1200.0);
+    const auto plot = geometry().plot.toNearestInt() + editorArea().getPosition();
+    const auto capturePlot = [&plot] { return orvex::test::captureScreen (plot); };
+
+    // A click on the editor's own background gives it the keyboard, not one of its controls: a
+    // down arrow, which the mode box would take, leaves the spectrum where it is.
+    click (geometry().footerProbe());
+    const auto before = capturePlot();
+    ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::downArrow));
+    pump (300.0);
+    EXPECT_LT (changedShare (before, capturePlot()), 0.05) << "a control of the editor took the key";
+
+    // A real space bar freezes the display: noise then changes nothing.
+    ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));
+    pump (300.0);
+    const auto frozen = capturePlot();
+    player->play (orvex::test::TonePlayer::noise, 0.5f);
+    pump (1000.0);
+    EXPECT_LT (changedShare (frozen, capturePlot()), 0.002) << "the space bar never reached the editor";
+
+    // Again: live once more.
+    ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));
+    pump (1000.0);
+    EXPECT_GT (changedShare (frozen, capturePlot()), 0.002) << "the second space bar never unfroze it";
+}
+
+TEST_F (EditorInAHost, OpensAtTheRememberedExpandedSize)
+{
+    // The user left the editor expanded at 1000 x 586 in an earlier session; the host's project
+    // knows nothing of it (a fresh instance is compact).
+    const juce::File prefs (juce::SystemStats::getEnvironmentVariable ("KORLUNE_UI_PREFS_DIR", {}));
+    ASSERT_TRUE (prefs.getChildFile ("KorluneOrvexWindow.json")
+                     .replaceWithText (R"({"version": 1, "width": 1000, "height": 586, "mode": 1, "sizes": )"
+                                       R"([{"width": 1000, "height": 586, "mode": 1}]})"));
+    openEditor();
+
+    // The host's window takes the size the editor restored for itself, through the wrapper.
+    EXPECT_TRUE (pumpUntil ([this] { return editor->getWidth() == 1000 && editor->getHeight() == 586; }, 3000.0))
+        << "the host's view stays at " << editor->getWidth() << " x " << editor->getHeight();
+    EXPECT_TRUE (pumpUntil ([] { return orvex::test::findTopLevelWindow (hostTitle).getWidth() == 1000; }, 3000.0))
+        << "the host window is " << orvex::test::findTopLevelWindow (hostTitle).toString();
+}
+
 // The three detached windows on the screen, in title order; an empty rectangle for one not shown.
 std::vector<juce::Rectangle<int>> detachedWindows()
 {

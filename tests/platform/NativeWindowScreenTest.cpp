@@ -1,6 +1,6 @@
 // Real native windows on the test display (Linux: Xvfb with a window manager; Windows: wine under
 // the same): the on-screen test of views embedded in a stand-in host window, as a host embeds the
-// editor, and the renderer rule on a real peer.
+// editor, and the renderer rule on each new window's peer.
 #include "platform/NativeWindows.h"
 #include "platform/OnScreen.h"
 #include "tests/support/HostWindow.h"
@@ -144,25 +144,124 @@ TEST_F (NativeWindows, WithoutAConnectionOfItsOwnTheFrameworkDecides)
 }
 #endif
 
-TEST_F (NativeWindows, RendererRuleGivesEveryWindowTheSoftwareRenderer)
+namespace
 {
-    // The peers here offer only the software renderer (Linux always; the Windows build has no
-    // Direct2D), so the rule maps either choice onto it, whatever the variable holds when the
-    // window is made.
-    for (const char* value : { "", "1", "0" })
-    {
-        SCOPED_TRACE (value);
-        setVariable (korlune::platform::nativeWindowsTestVariable, value);
-        HostWindow host;
-        ASSERT_TRUE (host.show());
-        korlune::platform::applyRendererRule (host.window());
+// A window peer that offers two renderers, as the framework's Direct2D build for Windows does (the
+// peers of these builds offer only the software renderer, so a real one cannot show the rule).
+struct TwoRendererPeer : juce::ComponentPeer
+{
+    TwoRendererPeer (juce::Component& c, juce::StringArray engines, int initial)
+        : ComponentPeer (c, 0),
+          offered (std::move (engines)),
+          current (initial)
+    {}
 
-        auto* peer = host.window().getPeer();
-        ASSERT_NE (peer, nullptr);
-        EXPECT_EQ (peer->getAvailableRenderingEngines(), juce::StringArray ("Software Renderer"));
-        EXPECT_EQ (peer->getCurrentRenderingEngine(), 0);
+    juce::StringArray getAvailableRenderingEngines() override { return offered; }
+    int getCurrentRenderingEngine() const override { return current; }
+    void setCurrentRenderingEngine (int index) override
+    {
+        current = index;
+        ++selections;
     }
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& b, bool) override { bounds = b; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return true; }
+    void toFront (bool) override {}
+    void toBehind (ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void repaint (const juce::Rectangle<int>&) override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+    juce::StringArray offered;
+    int current = 0, selections = 0;
+    juce::Rectangle<int> bounds;
+};
+
+struct WindowWithTwoRenderers : juce::Component
+{
+    WindowWithTwoRenderers (juce::StringArray engines, int initial)
+        : offered (std::move (engines)),
+          initialEngine (initial)
+    {
+        setSize (200, 100);
+        addToDesktop (0);
+    }
+    ~WindowWithTwoRenderers() override { removeFromDesktop(); }
+
+    juce::ComponentPeer* createNewPeer (int, void*) override
+    {
+        return new TwoRendererPeer (*this, offered, initialEngine);
+    }
+
+    TwoRendererPeer& peer() { return *dynamic_cast<TwoRendererPeer*> (getPeer()); }
+
+    juce::StringArray offered;
+    int initialEngine;
+};
+} // namespace
+
+TEST_F (NativeWindows, RendererRuleSelectsFromWhatEachNewWindowsPeerOffers)
+{
+    using korlune::platform::Renderer;
+    const auto layer = korlune::platform::isRunningInCompatibilityLayer();
+
+    struct Case
+    {
+        const char* variable;
+        Renderer underTheLayer; // elsewhere always the accelerated one
+    };
+
+    const juce::StringArray listings[] = { { "Software Renderer", "Direct2D" }, { "Direct2D", "Software Renderer" } };
+
+    for (const auto& listing : listings)
+    {
+        for (const auto& c : { Case { "", Renderer::software }, Case { "1", Renderer::accelerated },
+                               Case { "0", Renderer::software }, Case { " 1", Renderer::software } })
+        {
+            const auto expected = layer ? c.underTheLayer : Renderer::accelerated;
+            const auto wanted = listing.indexOf (korlune::platform::rendererName (expected));
+            SCOPED_TRACE (juce::String ("\"") + c.variable + "\" with " + listing.joinIntoString (", "));
+
+            // From either engine: the wanted one is selected once, or left alone when in place.
+            for (const auto initial : { 0, 1 })
+            {
+                setVariable (korlune::platform::nativeWindowsTestVariable, c.variable);
+                WindowWithTwoRenderers window (listing, initial);
+                korlune::platform::applyRendererRule (window);
+                EXPECT_EQ (window.peer().current, wanted);
+                EXPECT_EQ (window.peer().selections, initial == wanted ? 0 : 1) << "from engine " << initial;
+            }
+        }
+    }
+
+    // The variable is read at each new window: one made before a change keeps its renderer.
+    setVariable (korlune::platform::nativeWindowsTestVariable, "1");
+    WindowWithTwoRenderers earlier (listings[0], 0);
+    korlune::platform::applyRendererRule (earlier);
+    setVariable (korlune::platform::nativeWindowsTestVariable, "0");
+    WindowWithTwoRenderers later (listings[0], 0);
+    korlune::platform::applyRendererRule (later);
+    EXPECT_EQ (earlier.peer().current, 1);
+    EXPECT_EQ (later.peer().current, layer ? 0 : 1);
 
     juce::Component noPeer;
     korlune::platform::applyRendererRule (noPeer); // nothing to do, nothing breaks
+    setVariable (korlune::platform::nativeWindowsTestVariable, "");
 }

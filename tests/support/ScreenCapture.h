@@ -8,7 +8,7 @@
 // made (a plug-in module's). Screen coordinates are the system's pixels (the test displays run at
 // scale 1). Message thread only.
 //
-// One file per system implements the four functions (ScreenCapture_linux.cpp: X11, XCB and
+// One file per system implements the functions (ScreenCapture_linux.cpp: X11, XCB and
 // XTest; ScreenCapture_windows.cpp: the Win32 equivalents). On Linux, linking the layer also makes
 // the process ignore X errors, as every display test must (a program that is not a JUCEApplication
 // gets no X error handler from the framework, and Xlib's default one ends the process).
@@ -27,6 +27,15 @@ juce::Rectangle<int> findTopLevelWindow (const juce::String& title);
 // as a user's mouse does. The pointer stays there. Returns false when the system refused the input.
 // The windows see the events when their message loop next runs.
 bool clickAt (juce::Point<int> screenPosition);
+
+// A real press and release of a key, as a user's keyboard sends it to whichever window has the
+// system's keyboard focus. Returns false when the system refused the input.
+enum class Key
+{
+    space,
+    downArrow
+};
+bool pressKey (Key key);
 
 // Moves the pointer to `screenPosition` without pressing anything (out of the way of hover
 // effects and tooltips before a screenshot). Returns false when the system refused the input.

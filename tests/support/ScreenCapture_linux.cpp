@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
 
@@ -208,6 +209,21 @@ bool clickAt (juce::Point<int> screenPosition)
 
     XTestFakeButtonEvent (display, 1, True, CurrentTime);
     XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XSync (display, False);
+    return true;
+}
+
+bool pressKey (Key key)
+{
+    auto* display = inputDisplay();
+    const unsigned int code =
+        display != nullptr ? XKeysymToKeycode (display, key == Key::space ? XK_space : XK_Down) : 0u;
+
+    if (code == 0)
+        return false;
+
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
     XSync (display, False);
     return true;
 }

@@ -109,4 +109,18 @@ bool clickAt (juce::Point<int> screenPosition)
 
     return sendMouse (MOUSEEVENTF_LEFTDOWN) && sendMouse (MOUSEEVENTF_LEFTUP);
 }
+
+bool pressKey (Key key)
+{
+    INPUT inputs[2] {};
+
+    for (auto& input : inputs)
+    {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key == Key::space ? VK_SPACE : VK_DOWN;
+    }
+
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput (2, inputs, sizeof (INPUT)) == 2;
+}
 } // namespace orvex::test
