@@ -1,6 +1,7 @@
 #include "ui_kit/Theme.h"
 
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 #include <array>
 #include <cstdint>
@@ -232,6 +233,34 @@ juce::Font Theme::getComboBoxFont (juce::ComboBox&)
 juce::Font Theme::getLabelFont (juce::Label& label)
 {
     return label.getFont();
+}
+
+void Theme::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    // The framework's own label drawing, with its text through the kit's text call.
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+
+    if (! label.isBeingEdited())
+    {
+        const auto font = getLabelFont (label);
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        korluneui::drawFittedText (
+            g, label, label.getText(), textArea, label.getJustificationType(),
+            juce::jmax (1, static_cast<int> (static_cast<float> (textArea.getHeight()) / font.getHeight())),
+            label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
 }
 
 juce::Colour Theme::seriesColour (int index) const noexcept

@@ -464,8 +464,10 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
     };
 
     // Width 852: w = 239, h = 146; 1400: w capped at 300; 700: raised to 210; compact and side
-    // graphs 184 x 112. Left at least 3, right at most max(width - w, 6) - 3, top at least 46
-    // (2 in the compact and detached layouts), bottom at most height - 3.
+    // graphs 184 x 112; each narrower where its height would not fit between the top limit and 20
+    // above the plot's bottom edge (the editor's compact plot, 108 high: 151 x 92). Left at least
+    // 3, right at most max(width - w, 6) - 3, top at least 46 (2 in the compact and detached
+    // layouts), bottom at most height - 3.
     const Case cases[] = {
         { Layout::main, 852, 589, 0.5f, -40.0f, { -1, -1, 239, 146 } },
         { Layout::main, 1400, 800, 0.5f, -40.0f, { -1, -1, 300, 183 } },
@@ -477,10 +479,10 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
         { Layout::main, 852, 589, 1.0f, -40.0f, { 852 - 239 - 3, -1, 239, 146 } },
         { Layout::main, 852, 589, 0.5f, 24.0f, { -1, 46, 239, 146 } },
         { Layout::small, 420, 262, 0.5f, 24.0f, { -1, 46, 184, 112 } },
-        { Layout::compact, 480, 134, 0.5f, 24.0f, { -1, 2, 184, 112 } },
+        { Layout::compact, 480, 134, 0.5f, 24.0f, { -1, 2, 151, 92 } },
         { Layout::detached, 720, 340, 0.5f, 24.0f, { -1, 2, 210, 128 } },
         { Layout::main, 852, 589, 0.5f, -2000.0f, { -1, 589 - 146 - 3, 239, 146 } },
-        { Layout::compact, 150, 60, 0.9f, -40.0f, { 3, 2, 184, 112 } },
+        { Layout::compact, 150, 60, 0.9f, -40.0f, { 150 - 30 - 3, 2, 30, 18 } },
     };
 
     for (const auto& c : cases)
