@@ -398,6 +398,14 @@ std::vector<juce::String> walkEditor (bool expanded, int width, int height, int 
                              [graph] (const Placed& t) { return graph->isParentOf (t.owner) || t.owner == graph; }))
             problems.push_back ("a graph shown drew no text: " + graph->getName());
 
+    // The expanded top bar's large buttons show their words.
+    auto& bar = editor->getTopBar();
+    for (const auto& [button, word] : { std::pair<juce::Component*, const char*> { &bar.coloursButton, "COLORS" },
+                                        std::pair<juce::Component*, const char*> { &bar.freezeButton, "Freeze" } })
+        if (expanded && button->getHeight() >= KorluneLookAndFeel::largeButtonHeight
+            && std::none_of (texts.begin(), texts.end(), [word = word] (const Placed& t) { return t.text == word; }))
+            problems.push_back (juce::String ("the top bar leaves out \"") + word + "\"");
+
     return problems;
 }
 
