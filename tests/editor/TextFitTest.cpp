@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -262,23 +263,16 @@ std::vector<juce::String> walkTexts (juce::Component& root, float scale, std::ve
                 const auto* ancestor = *common;
                 const auto belowA = std::find (up.begin(), up.end(), ancestor) - up.begin();
                 const auto belowB = std::find (other.begin(), other.end(), ancestor) - other.begin();
-                const std::vector<const juce::Component*>* front = &other;
-                auto frontLength = belowB;
+                // The branch drawn later: the one below the other's owner, or the later child of
+                // their common ancestor.
+                const auto aInFront = belowB == 0
+                    || (belowA > 0
+                        && ancestor->getIndexOfChildComponent (up[static_cast<size_t> (belowA - 1)])
+                            > ancestor->getIndexOfChildComponent (other[static_cast<size_t> (belowB - 1)]));
+                const auto* front = aInFront ? &up : &other;
+                const auto frontLength = aInFront ? belowA : belowB;
 
-                if (belowB == 0)
-                {
-                    front = &up;
-                    frontLength = belowA;
-                }
-                else if (belowA > 0
-                         && ancestor->getIndexOfChildComponent (up[static_cast<size_t> (belowA - 1)])
-                             > ancestor->getIndexOfChildComponent (other[static_cast<size_t> (belowB - 1)]))
-                {
-                    front = &up;
-                    frontLength = belowA;
-                }
-
-                for (decltype (frontLength) k = 0; k < frontLength && ! hidden; ++k)
+                for (std::ptrdiff_t k = 0; k < frontLength && ! hidden; ++k)
                 {
                     const auto* c = (*front)[static_cast<size_t> (k)];
                     hidden =
