@@ -3,6 +3,7 @@
 #include "platform/NativeWindows.h"
 #include "platform/ProductInfo.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 const OrvexEditor::LayoutRules OrvexEditor::compactRules { 0, 480, 190, 360, 143, 48.0 / 19.0, 480.0f };
 const OrvexEditor::LayoutRules OrvexEditor::expandedRules { 1, 1200, 703, 850, 498, 70.0 / 41.0, 1400.0f };
@@ -237,8 +238,10 @@ void OrvexEditor::paint (juce::Graphics& g)
 
     g.setColour (theme.dimTextColour);
     g.setFont (korluneui::makeBoldFont (appliedExpanded ? 11.0f : 9.0f));
-    g.drawText (juce::String ("FREE ANALYZER  /  ") + korlune::product::version, 7,
-                getHeight() - (appliedExpanded ? 22 : 19), getWidth() / 2, 18, juce::Justification::centredLeft, true);
+    korluneui::drawText (
+        g, *this, juce::String ("FREE ANALYZER  /  ") + korlune::product::version,
+        juce::Rectangle<int> (7, getHeight() - (appliedExpanded ? 22 : 19), getWidth() / 2, 18).toFloat(),
+        juce::Justification::centredLeft);
 }
 
 void OrvexEditor::visibilityChanged()

@@ -3,7 +3,9 @@
 #include "editor/Logo.h"
 #include "platform/UrlLauncher.h"
 #include "ui_kit/ComponentNames.h"
+#include "ui_kit/KorluneLookAndFeel.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Theme.h"
 
 namespace orvex
@@ -162,8 +164,16 @@ void TopBar::resized()
     };
     chain (expandButton, scaled (expanded ? 32 : 24));
     chain (themeButton, scaled (expanded ? 34 : 24));
-    chain (coloursButton, scaled (expanded ? 86 : 28));
-    chain (freezeButton, scaled (expanded ? 119 : 24));
+    // The expanded row has room for the words of its large buttons, whose fonts do not scale:
+    // such a button is never narrower than its word.
+    const auto wordWidth = [h, expanded] (const juce::Component& c, int width)
+    {
+        return expanded && h >= KorluneLookAndFeel::largeButtonHeight
+            ? juce::jmax (width, KorluneLookAndFeel::widthForWord (c.getName()))
+            : width;
+    };
+    chain (coloursButton, wordWidth (coloursButton, scaled (expanded ? 86 : 28)));
+    chain (freezeButton, wordWidth (freezeButton, scaled (expanded ? 119 : 24)));
     chain (settingsButton, scaled (expanded ? 33 : 24));
 
     const bool spectrum = preferences.mode == 0;
@@ -209,7 +219,7 @@ void TopBar::paint (juce::Graphics& g)
     g.setFont (korluneui::makeBoldFont ((expanded ? 20.0f : 11.0f) * d));
     const auto titleArea = expanded ? juce::Rectangle<float> (174.0f * d, 0.0f, 130.0f * d, height)
                                     : juce::Rectangle<float> (91.0f * d, 0.0f, 52.0f * d, height);
-    g.drawText ("ORVEX", titleArea, juce::Justification::centredLeft, true);
+    korluneui::drawText (g, *this, "ORVEX", titleArea, juce::Justification::centredLeft, true);
 
     if (expanded && preferences.mode == 0)
     {
@@ -219,7 +229,8 @@ void TopBar::paint (juce::Graphics& g)
         g.drawRoundedRectangle (box, 4.0f, 0.8f);
         g.setColour (theme.dimTextColour);
         g.setFont (korluneui::makeFont (18.0f * d));
-        g.drawText (smoothingName (preferences.displayedSmoothing), box, juce::Justification::centred, true);
+        korluneui::drawText (g, *this, smoothingName (preferences.displayedSmoothing), box,
+                             juce::Justification::centred, true);
     }
 }
 } // namespace orvex

@@ -2,6 +2,7 @@
 
 #include "graphs/ColourMapGradient.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 
 #include <algorithm>
@@ -73,15 +74,21 @@ void FrequencyMagnifier::paint (juce::Graphics& g)
     const auto bin = juce::jlimit (0, spectrum::lastBand, juce::roundToInt (cursor * 511.0f));
     const auto level = values[bin];
 
-    g.setFont (korluneui::makeBoldFont (23.0f * s));
+    const auto font = korluneui::makeBoldFont (23.0f * s);
+    const auto frequency = juce::String (static_cast<long long> (std::round (hz))) + " Hz";
+    // Five digits and the unit are wider than the 97 the box has from 10 kHz up: the box takes
+    // the text's width, and the note follows it.
+    const auto frequencyWidth = juce::jmax (97.0f * s, std::ceil (font.getStringWidthFloat (frequency)));
+    const auto noteLeft = juce::jmax (114.0f * s, 18.0f * s + frequencyWidth + 5.0f * s);
+
+    g.setFont (font);
     g.setColour (p.text);
-    g.drawText (juce::String (static_cast<long long> (std::round (hz))) + " Hz",
-                juce::Rectangle<float> (18.0f * s, 5.0f * s, 97.0f * s, 30.0f * s), juce::Justification::centredLeft,
-                true);
+    korluneui::drawText (g, *this, frequency, juce::Rectangle<float> (18.0f * s, 5.0f * s, frequencyWidth, 30.0f * s),
+                         juce::Justification::centredLeft, true);
     g.setColour (p.highlight);
-    g.drawText (juce::String::fromUTF8 (emDash) + " " + juce::String (noteNameForFrequency (hz)),
-                juce::Rectangle<float> (114.0f * s, 5.0f * s, 110.0f * s, 30.0f * s), juce::Justification::centredLeft,
-                true);
+    korluneui::drawText (g, *this, juce::String::fromUTF8 (emDash) + " " + juce::String (noteNameForFrequency (hz)),
+                         juce::Rectangle<float> (noteLeft, 5.0f * s, 110.0f * s, 30.0f * s),
+                         juce::Justification::centredLeft, true);
 
     const auto left = r.getX() + 2.0f * s;
     const auto top = r.getY() + 39.0f * s;
@@ -149,9 +156,9 @@ void FrequencyMagnifier::paint (juce::Graphics& g)
 
     g.setColour (p.text);
     g.setFont (korluneui::makeFont (18.0f * s));
-    g.drawText (juce::String (level, 1) + " dB",
-                juce::Rectangle<float> (left + 11.0f * s, top, juce::jmax (width - 22.0f * s, 0.0f),
-                                        juce::jmax (juce::jmin (height, 26.0f * s), 0.0f)),
-                juce::Justification::centredRight, true);
+    korluneui::drawText (g, *this, juce::String (level, 1) + " dB",
+                         juce::Rectangle<float> (left + 11.0f * s, top, juce::jmax (width - 22.0f * s, 0.0f),
+                                                 juce::jmax (juce::jmin (height, 26.0f * s), 0.0f)),
+                         juce::Justification::centredRight, true);
 }
 } // namespace orvex

@@ -28,6 +28,12 @@ juce::Image GraphBackgroundCache::find (const GraphBackgroundKey& key)
     return {};
 }
 
+void GraphBackgroundCache::clear() noexcept
+{
+    entries.clear();
+    totalBytes = 0;
+}
+
 void GraphBackgroundCache::store (const GraphBackgroundKey& key, const juce::Image& image)
 {
     const auto byteSize = static_cast<std::int64_t> (image.getWidth()) * image.getHeight() * 4;

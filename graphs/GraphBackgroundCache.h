@@ -66,6 +66,9 @@ public:
     // make room. An image over the byte limit, or a key already present, stores nothing.
     void store (const GraphBackgroundKey& key, const juce::Image& image);
 
+    // Drops every image; the panels keep theirs until they render again.
+    void clear() noexcept;
+
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
     std::int64_t getTotalBytes() const noexcept { return totalBytes; }
 

@@ -3,6 +3,7 @@
 #include "graphs/ColourMapGradient.h"
 #include "graphs/GraphBackground.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 #include "ui_kit/Theme.h"
 
@@ -128,8 +129,8 @@ void LevelMeter::paintStatic (juce::Graphics& g, const Layout& l) const
         g.fillRect (27.0f, 22.0f, 4.0f, 16.0f);
         g.fillRect (34.0f, 18.0f, 4.0f, 20.0f);
         g.setFont (korluneui::makeFont (22.0f));
-        g.drawText ("Levels", juce::Rectangle<float> (62.0f, 13.0f, l.w - 86.0f, 30.0f),
-                    juce::Justification::centredLeft, true);
+        korluneui::drawText (g, *this, "Levels", juce::Rectangle<float> (62.0f, 13.0f, l.w - 86.0f, 30.0f),
+                             juce::Justification::centredLeft, true);
     }
 
     const auto barWidth = l.w - 2.0f * l.margin;
@@ -143,12 +144,13 @@ void LevelMeter::paintStatic (juce::Graphics& g, const Layout& l) const
         g.drawHorizontalLine (static_cast<int> (gy), l.margin, l.w - l.margin);
 
         g.setColour (palette.text);
-        g.drawText (i == 0 ? "Peak" : "RMS", juce::Rectangle<float> (l.margin, gy + 4.0f, 0.28f * l.w, 23.0f),
-                    juce::Justification::centredLeft, true);
+        korluneui::drawText (g, *this, i == 0 ? "Peak" : "RMS",
+                             juce::Rectangle<float> (l.margin, gy + 4.0f, 0.28f * l.w, 23.0f),
+                             juce::Justification::centredLeft, true);
 
         g.setColour (palette.dimText);
-        g.drawText ("dB", juce::Rectangle<float> (l.w - l.margin - 32.0f, gy + 4.0f, 32.0f, 23.0f),
-                    juce::Justification::centredRight, true);
+        korluneui::drawText (g, *this, "dB", juce::Rectangle<float> (l.w - l.margin - 32.0f, gy + 4.0f, 32.0f, 23.0f),
+                             juce::Justification::centredRight, true);
 
         g.setColour (palette.raised.brighter (0.08f));
         for (int j = 0; j < 2; ++j)
@@ -161,7 +163,16 @@ void LevelMeter::paintLevels (juce::Graphics& g, const Layout& l)
     const auto palette = paletteFor (*this);
     const auto barWidth = l.w - 2.0f * l.margin;
     const auto gradient = makeColourMapGradient (*this, { l.margin, 0.0f }, { l.w - l.margin, 0.0f }, 1.0f);
-    g.setFont (korluneui::makeFont (l.font));
+    // The readouts' boxes lie side by side, so where the widest reading would not fit its box its
+    // font is made as much smaller as that needs.
+    if (readoutFontFor != juce::Point<float> (l.w, l.font))
+    {
+        readoutFontFor = { l.w, l.font };
+        const auto widest = korluneui::makeFont (l.font).getStringWidthFloat ("-88.8");
+        readoutFontHeight = widest > 0.19f * l.w ? l.font * 0.19f * l.w / widest : l.font;
+    }
+
+    g.setFont (korluneui::makeFont (readoutFontHeight));
 
     for (int i = 0; i < 2; ++i)
     {
@@ -174,9 +185,9 @@ void LevelMeter::paintLevels (juce::Graphics& g, const Layout& l)
             const auto fj = static_cast<float> (j);
 
             g.setColour (palette.text);
-            g.drawText (levelTextFor (2 * i + j, v),
-                        juce::Rectangle<float> (0.39f * l.w + fj * 0.19f * l.w, gy + 4.0f, 0.19f * l.w, 23.0f),
-                        juce::Justification::centredRight, true);
+            korluneui::drawText (g, *this, levelTextFor (2 * i + j, v),
+                                 juce::Rectangle<float> (0.39f * l.w + fj * 0.19f * l.w, gy + 4.0f, 0.19f * l.w, 23.0f),
+                                 juce::Justification::centredRight, true);
 
             const auto y = gy + 31.0f + 8.0f * fj;
             // Written so that NaN lands on an empty bar.

@@ -56,6 +56,9 @@ private:
     };
     StaticKey staticKey;
     int staticRenders = 0;
+    // The readouts' font for the width and layout font it was made for.
+    juce::Point<float> readoutFontFor;
+    float readoutFontHeight = 0.0f;
 
     // The four numbers as last drawn, so that an unchanged reading builds no new text.
     juce::String texts[4];

@@ -3,6 +3,7 @@
 #include "graphs/ColourMapGradient.h"
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 #include "ui_kit/Theme.h"
 
@@ -44,6 +45,25 @@ void addCurve (juce::Path& path, juce::Rectangle<float> plot, const float* level
         else
             path.lineTo (point);
     }
+}
+
+// The narrowest combo box that shows its longest item whole: the item in the box's font as far
+// as the framework squeezes a label's text before it cuts it, the borders of the label and the
+// arrow beside it.
+int widthForItems (juce::ComboBox& box)
+{
+    auto* methods = dynamic_cast<juce::ComboBox::LookAndFeelMethods*> (&box.getLookAndFeel());
+
+    if (methods == nullptr)
+        return 0;
+
+    const auto font = methods->getComboBoxFont (box);
+    auto widest = 0.0f;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        widest = juce::jmax (widest, font.getStringWidthFloat (box.getItemText (i)));
+
+    return static_cast<int> (std::ceil (widest * juce::Font::getDefaultMinimumHorizontalScaleFactor())) + 40;
 }
 
 juce::String frequencyLabel (int hz)
@@ -264,6 +284,23 @@ void SpectrumPanel::resized()
     place (styleBox, 211.0f, 13.0f, 104.0f, 27.0f);
     place (smoothingBox, 327.0f, 13.0f, 91.0f, 27.0f);
 
+    if (main)
+    {
+        // The boxes scale and their font steps: a box too narrow for its longest item grows to
+        // hold it, and the boxes after it keep their gap.
+        const auto gap = static_cast<int> (12.0f * s);
+        auto right = 0;
+
+        for (auto* box : { &modeBox, &styleBox, &smoothingBox })
+        {
+            auto bounds = box->getBounds();
+            bounds.setX (juce::jmax (bounds.getX(), right + gap));
+            bounds.setWidth (juce::jmax (bounds.getWidth(), widthForItems (*box)));
+            box->setBounds (bounds);
+            right = bounds.getRight();
+        }
+    }
+
     if (compact || small)
     {
         detachButton.setBounds (getWidth() - 29, 2, 22, 22);
@@ -314,8 +351,8 @@ void SpectrumPanel::paintBackground (juce::Graphics& g) const
     {
         g.setColour (p.text);
         g.setFont (korluneui::makeBoldFont (12.0f));
-        g.drawText ("Spectrum", juce::Rectangle<float> (14.0f, 3.0f, width - 28.0f, 23.0f),
-                    juce::Justification::centredLeft, true);
+        korluneui::drawText (g, *this, "Spectrum", juce::Rectangle<float> (14.0f, 3.0f, width - 28.0f, 23.0f),
+                             juce::Justification::centredLeft, true);
     }
 
     g.setGradientFill (juce::ColourGradient (p.panelShade.withAlpha (0.22f), plot.getTopLeft(),
@@ -323,22 +360,38 @@ void SpectrumPanel::paintBackground (juce::Graphics& g) const
     g.fillRect (plot);
 
     const auto fixedLabels = compact || small || detached;
-    g.setFont (korluneui::withFallback (korluneui::makeFont (fixedLabels ? 12.0f : width / 1000.0f * 16.0f), false));
+    const auto labelFont =
+        korluneui::withFallback (korluneui::makeFont (fixedLabels ? 12.0f : width / 1000.0f * 16.0f), false);
+    g.setFont (labelFont);
+
+    // The fixed 12-point labels need 2 more pixels than the 20 left of the plot's 28 for "+12".
+    const auto levelLabelWidth = plot.getX() - (fixedLabels ? 6.0f : 8.0f);
+    // Lines closer than a label's height get a label only every so many, always at 0 dB.
+    const auto lineStep = plot.getHeight() * 12.0f / 108.0f;
+    const auto every =
+        lineStep > 0.0f ? juce::jmax (1, static_cast<int> (std::ceil (labelFont.getHeight() / lineStep))) : 1;
 
     for (const auto level : { 12, 0, -12, -24, -36, -48, -60, -72 })
     {
         const auto y = spectrum::levelToY (plot, static_cast<float> (level));
         g.setColour (p.grid.withAlpha (level == 0 ? 0.75f : 0.46f));
         g.drawHorizontalLine (static_cast<int> (y), plot.getX(), plot.getRight());
+
+        if ((-level / 12) % every != 0)
+            continue;
+
         g.setColour (p.dimText.withAlpha (0.86f));
-        g.drawText (level > 0 ? "+" + juce::String (level) : juce::String (level),
-                    juce::Rectangle<float> (1.0f, y - 9.0f, plot.getX() - 8.0f, 18.0f),
-                    juce::Justification::centredRight, true);
+        korluneui::drawText (g, *this, level > 0 ? "+" + juce::String (level) : juce::String (level),
+                             juce::Rectangle<float> (1.0f, y - 9.0f, levelLabelWidth, 18.0f),
+                             juce::Justification::centredRight, true);
     }
 
     const auto xOf = [plot] (double hz)
     { return plot.getX() + static_cast<float> (std::log (hz / 20.0) / std::log (1000.0)) * plot.getWidth(); };
     const auto allLabels = ! (compact || small);
+    // The main graph's label font grows with its width; beyond the reference width its label
+    // boxes grow with it, so that the texts stay whole.
+    const auto k = fixedLabels ? 1.0f : juce::jmax (1.0f, width / 1000.0f);
 
     for (const auto hz : { 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000 })
     {
@@ -350,17 +403,21 @@ void SpectrumPanel::paintBackground (juce::Graphics& g) const
             continue;
 
         g.setColour (p.dimText);
-        const auto labelY = bottom + 3.0f;
+        const auto labelY = bottom + 3.0f * k;
 
+        // "20k" ends 3 right of its line, in a box as wide as the others'.
         if (hz == 20)
-            g.drawText (frequencyLabel (hz), juce::Rectangle<float> (x, labelY, 44.0f, 18.0f),
-                        juce::Justification::centredLeft, true);
+            korluneui::drawText (g, *this, frequencyLabel (hz),
+                                 juce::Rectangle<float> (x, labelY, 44.0f * k, 18.0f * k),
+                                 juce::Justification::centredLeft, true);
         else if (hz == 20000)
-            g.drawText (frequencyLabel (hz), juce::Rectangle<float> (x - 22.0f, labelY, 25.0f, 18.0f),
-                        juce::Justification::centredRight, true);
+            korluneui::drawText (g, *this, frequencyLabel (hz),
+                                 juce::Rectangle<float> (x - 41.0f * k, labelY, 44.0f * k, 18.0f * k),
+                                 juce::Justification::centredRight, true);
         else
-            g.drawText (frequencyLabel (hz), juce::Rectangle<float> (x - 22.0f, labelY, 44.0f, 18.0f),
-                        juce::Justification::centred, true);
+            korluneui::drawText (g, *this, frequencyLabel (hz),
+                                 juce::Rectangle<float> (x - 22.0f * k, labelY, 44.0f * k, 18.0f * k),
+                                 juce::Justification::centred, true);
     }
 
     if (compact || small)
@@ -382,7 +439,8 @@ void SpectrumPanel::paintBackground (juce::Graphics& g) const
     if (! detached)
     {
         g.setColour (p.dimText);
-        g.drawText ("dB", juce::Rectangle<float> (10.0f, 51.0f, 29.0f, 20.0f), juce::Justification::centred, true);
+        korluneui::drawText (g, *this, "dB", juce::Rectangle<float> (10.0f * k, 51.0f * k, 29.0f * k, 20.0f * k),
+                             juce::Justification::centred, true);
     }
 }
 
@@ -411,6 +469,21 @@ void SpectrumPanel::rebuildPaths()
     fillPath.closeSubPath();
 
     pathsDirty = false;
+}
+
+juce::Rectangle<float> SpectrumPanel::frozenStrip() const noexcept
+{
+    const auto height = static_cast<float> (getHeight());
+    auto bottom = height;
+
+    // Where the frequency labels below the plot reach into the strip at the bottom edge, the
+    // strip stands on top of them instead, over the plot's lower edge.
+    const auto labelsTop = plotArea.getBottom() + 3.0f;
+
+    if (labelsTop < height && labelsTop + 18.0f > height - 18.0f)
+        bottom = labelsTop;
+
+    return { 9.0f, bottom - 18.0f, static_cast<float> (getWidth() - 18), 18.0f };
 }
 
 juce::Rectangle<int> SpectrumPanel::plotClip() const noexcept
@@ -468,8 +541,7 @@ void SpectrumPanel::paint (juce::Graphics& g)
     {
         g.setColour (paletteFor (*this).highlight.withAlpha (0.9f));
         g.setFont (korluneui::makeFont (10.0f));
-        g.drawText ("FROZEN", juce::Rectangle<int> (9, getHeight() - 18, getWidth() - 18, 18),
-                    juce::Justification::centredRight, true);
+        korluneui::drawText (g, *this, "FROZEN", frozenStrip(), juce::Justification::centredRight, true);
     }
 
     // Only a repaint that covered the whole plot shows what the look says.
@@ -627,13 +699,21 @@ void SpectrumPanel::placeMagnifier()
 {
     const auto width = getWidth();
     const auto height = getHeight();
-    const auto w = (compact || small) ? 184 : juce::jlimit (210, 300, juce::roundToInt (width * 0.28));
+    const auto minY = static_cast<float> ((compact || detached) ? 2 : 46);
+    auto w = (compact || small) ? 184 : juce::jlimit (210, 300, juce::roundToInt (width * 0.28));
+
+    // A magnifier too high to stand between its top limit and 20 above a curve on the plot's
+    // bottom edge would cover the marker wherever the curve is: it is made as much smaller as
+    // that needs.
+    const auto room = plotArea.getBottom() - 20.0f - minY;
+    while (w > 1 && static_cast<float> (juce::roundToInt (w * 0.61)) > room)
+        --w;
+
     const auto h = juce::roundToInt (w * 0.61);
 
     const auto cx = plotArea.getX() + plotArea.getWidth() * magnifierX;
     const auto ym = spectrum::levelToY (plotArea, levelAt (magnifierX));
 
-    const auto minY = static_cast<float> ((compact || detached) ? 2 : 46);
     const auto maxX = static_cast<float> (juce::jmax (width - w, 6) - 3);
     const auto maxY = juce::jmax (static_cast<float> (height - h - 3), minY);
 
@@ -641,6 +721,14 @@ void SpectrumPanel::placeMagnifier()
     left = left < 3.0f ? 3.0f : juce::jmin (left, maxX);
     auto top = ym - static_cast<float> (h) - 20.0f;
     top = top < minY ? minY : juce::jmin (top, maxY);
+
+    // A curve too high for the magnifier to float above it would put the marker under the
+    // magnifier: then it stands beside the marker, to the right where it fits, else to the left.
+    const auto fw = static_cast<float> (w);
+    const auto clearance = 9.0f + 8.0f; // the marker's halo and a gap
+    if (ym + clearance > top && ym - clearance < top + static_cast<float> (h) && cx + clearance > left
+        && cx - clearance < left + fw)
+        left = cx + clearance <= maxX ? cx + clearance : juce::jmax (3.0f, cx - clearance - fw);
 
     if (snapMagnifier)
     {

@@ -126,6 +126,7 @@ private:
     void placeMagnifier();
     void hideMagnifier();
     void markPathsDirty() noexcept;
+    juce::Rectangle<float> frozenStrip() const noexcept;
     juce::Rectangle<int> plotClip() const noexcept;
     juce::Rectangle<int> plotRepaintArea() const noexcept;
     Look currentLook() const;

@@ -2,6 +2,7 @@
 
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 
 #include <cmath>
@@ -116,7 +117,9 @@ void StereoPanel::paint (juce::Graphics& g)
 
     g.setColour (palette.dimText);
     g.setFont (korluneui::makeFont (10.0f));
-    g.drawText ("+1", meterRight - 27, 2, 26, 14, juce::Justification::centred, true);
-    g.drawText ("-1", meterRight - 27, h - 16, 26, 14, juce::Justification::centred, true);
+    korluneui::drawText (g, *this, "+1", juce::Rectangle<int> (meterRight - 27, 2, 26, 14).toFloat(),
+                         juce::Justification::centred);
+    korluneui::drawText (g, *this, "-1", juce::Rectangle<int> (meterRight - 27, h - 16, 26, 14).toFloat(),
+                         juce::Justification::centred);
 }
 } // namespace orvex

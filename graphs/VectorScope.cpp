@@ -1,6 +1,7 @@
 #include "graphs/VectorScope.h"
 
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 #include "ui_kit/Theme.h"
 
@@ -90,8 +91,12 @@ void VectorScope::paintBackground (juce::Graphics& g)
 
     g.setColour (palette.dimText);
     g.setFont (korluneui::makeFont (14.0f));
-    const auto letter = [&g] (const char* text, float x, float y, int w, int h)
-    { g.drawText (text, static_cast<int> (x), static_cast<int> (y), w, h, juce::Justification::centred, true); };
+    const auto letter = [&g, this] (const char* text, float x, float y, int w, int h)
+    {
+        korluneui::drawText (g, *this, text,
+                             juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), w, h).toFloat(),
+                             juce::Justification::centred);
+    };
     letter ("M", cx - 10.0f, cy - r - 16.0f, 20, 15);
     letter ("S", cx - 10.0f, cy + r + 1.0f, 20, 15);
     letter ("L", cx - r - 20.0f, cy - 8.0f, 16, 16);

@@ -2,6 +2,7 @@
 
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 #include "ui_kit/Palette.h"
 #include "ui_kit/Theme.h"
 
@@ -163,8 +164,8 @@ void WaveformPanel::paintBackground (juce::Graphics& g)
         theme.paintPanelBackground (g, getLocalBounds().toFloat());
         g.setColour (palette.text);
         g.setFont (korluneui::makeFont (14.0f));
-        g.drawText ("Waveform", juce::Rectangle<float> (12.0f, 3.0f, w - 45.0f, 24.0f),
-                    juce::Justification::centredLeft, true);
+        korluneui::drawText (g, *this, "Waveform", juce::Rectangle<float> (12.0f, 3.0f, w - 45.0f, 24.0f),
+                             juce::Justification::centredLeft, true);
     }
 
     g.setColour (palette.panelShade.withAlpha (0.36f));
@@ -183,9 +184,9 @@ void WaveformPanel::paintBackground (juce::Graphics& g)
         if (k % 2 == 0)
         {
             g.setColour (palette.dimText);
-            g.drawText (v > 0.0f ? "+1" : (v == 0.0f ? "0" : "-1"),
-                        juce::Rectangle<float> (1.0f, static_cast<float> (y - 8), 24.0f, 16.0f),
-                        juce::Justification::centredRight, true);
+            korluneui::drawText (g, *this, v > 0.0f ? "+1" : (v == 0.0f ? "0" : "-1"),
+                                 juce::Rectangle<float> (1.0f, static_cast<float> (y - 8), 24.0f, 16.0f),
+                                 juce::Justification::centredRight, true);
         }
     }
 
@@ -202,14 +203,14 @@ void WaveformPanel::paintBackground (juce::Graphics& g)
         const auto text = timeLabel (k, seconds);
 
         if (k == 0)
-            g.drawText (text, juce::Rectangle<float> (x, labelTop, 56.0f, 18.0f), juce::Justification::centredLeft,
-                        true);
+            korluneui::drawText (g, *this, text, juce::Rectangle<float> (x, labelTop, 56.0f, 18.0f),
+                                 juce::Justification::centredLeft, true);
         else if (k < 4)
-            g.drawText (text, juce::Rectangle<float> (x - 28.0f, labelTop, 56.0f, 18.0f), juce::Justification::centred,
-                        true);
+            korluneui::drawText (g, *this, text, juce::Rectangle<float> (x - 28.0f, labelTop, 56.0f, 18.0f),
+                                 juce::Justification::centred, true);
         else
-            g.drawText (text, juce::Rectangle<float> (x - 28.0f, labelTop, 28.0f, 18.0f),
-                        juce::Justification::centredRight, true);
+            korluneui::drawText (g, *this, text, juce::Rectangle<float> (x - 28.0f, labelTop, 28.0f, 18.0f),
+                                 juce::Justification::centredRight, true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 #include <cmath>
 
@@ -10,6 +11,8 @@ namespace orvex
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
+const char* const colourWord = "COLORS";
+const char* const freezeWord = "Freeze";
 
 bool isHoverOnly (const juce::Component& c)
 {
@@ -22,10 +25,13 @@ bool mouseOverParent (const juce::Component& c)
     return parent != nullptr && parent->isMouseOver (true);
 }
 
-void drawTextIfRoom (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+void drawTextIfRoom (juce::Graphics& g, const juce::Component& button, const juce::String& text,
+                     juce::Rectangle<float> area)
 {
-    if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
-        g.drawText (text, area, juce::Justification::centred, true);
+    // A word that its box would cut is left out: the icon beside it stands alone.
+    if (area.getWidth() > 0.0f && area.getHeight() > 0.0f
+        && g.getCurrentFont().getStringWidthFloat (text) <= area.getWidth())
+        korluneui::drawText (g, button, text, area, juce::Justification::centred);
 }
 } // namespace
 
@@ -63,7 +69,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     const auto H = static_cast<float> (height);
     const auto cx = W / 2.0f;
     const auto cy = H / 2.0f;
-    const bool large = height >= 27;
+    const bool large = height >= largeButtonHeight;
     const float e = large ? 6.0f : 4.0f;
     const auto p = paletteFor (button);
     const bool on = button.getToggleState();
@@ -88,7 +94,7 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         {
             g.setColour (p.text);
             g.setFont (korluneui::makeBoldFont (13.0f));
-            drawTextIfRoom (g, "COLORS", { 29.0f, 0.0f, W - 33.0f, H });
+            drawTextIfRoom (g, button, colourWord, { 29.0f, 0.0f, W - 33.0f, H });
         }
         return;
     }
@@ -158,13 +164,13 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         }
 
         if (large)
-            drawTextIfRoom (g, "Freeze", { 31.0f, 0.0f, W - 40.0f, H });
+            drawTextIfRoom (g, button, freezeWord, { 31.0f, 0.0f, W - 40.0f, H });
         return;
     }
 
     if (name == korluneui::names::discover && large)
     {
-        drawTextIfRoom (g, button.getButtonText(), { 8.0f, 0.0f, juce::jmax (W - 32.0f, 0.0f), H });
+        drawTextIfRoom (g, button, button.getButtonText(), { 8.0f, 0.0f, juce::jmax (W - 32.0f, 0.0f), H });
         const auto xh = W - 16.0f;
         g.drawLine (xh - 6.0f, cy, xh + 3.0f, cy, 1.2f);
         g.drawLine (xh, cy - 3.0f, xh + 3.0f, cy, 1.2f);
@@ -172,7 +178,20 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         return;
     }
 
-    g.drawText (button.getButtonText(), button.getLocalBounds().toFloat(), juce::Justification::centred, true);
+    korluneui::drawText (g, button, button.getButtonText(), button.getLocalBounds().toFloat(),
+                         juce::Justification::centred);
+}
+
+int KorluneLookAndFeel::widthForWord (const juce::String& name)
+{
+    // The margins of the word's box in drawButtonText.
+    if (name == korluneui::names::colours)
+        return 33 + static_cast<int> (std::ceil (korluneui::makeBoldFont (13.0f).getStringWidthFloat (colourWord)));
+
+    if (name == korluneui::names::freeze)
+        return 40 + static_cast<int> (std::ceil (korluneui::makeBoldFont (16.0f).getStringWidthFloat (freezeWord)));
+
+    return 0;
 }
 
 juce::Font KorluneLookAndFeel::getComboBoxFont (juce::ComboBox& box)

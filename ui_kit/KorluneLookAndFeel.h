@@ -20,6 +20,13 @@ public:
                          bool shouldDrawButtonAsDown) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
+    // Buttons this high or higher draw their large icons, and the colours and freeze buttons their
+    // word beside the icon where the button is wide enough for it.
+    static constexpr int largeButtonHeight = 27;
+
+    // The narrowest large button named `name` whose word reads whole; 0 for a button without one.
+    static int widthForWord (const juce::String& name);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorluneLookAndFeel)
 };

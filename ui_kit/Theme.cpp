@@ -1,6 +1,7 @@
 #include "ui_kit/Theme.h"
 
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 #include <array>
 #include <cstdint>
@@ -268,6 +269,34 @@ void Theme::drawTooltip (juce::Graphics& g, const juce::String& text, int width,
     g.setColour (findColour (juce::TooltipWindow::outlineColourId));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 5.0f, 1.0f);
     layoutTooltip (text, findColour (juce::TooltipWindow::textColourId)).draw (g, bounds);
+}
+
+void Theme::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    // The framework's own label drawing, with its text through the kit's text call.
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+
+    if (! label.isBeingEdited())
+    {
+        const auto font = getLabelFont (label);
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        korluneui::drawFittedText (
+            g, label, label.getText(), textArea, label.getJustificationType(),
+            juce::jmax (1, static_cast<int> (static_cast<float> (textArea.getHeight()) / font.getHeight())),
+            label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
 }
 
 juce::Colour Theme::seriesColour (int index) const noexcept

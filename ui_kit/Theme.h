@@ -81,6 +81,7 @@ public:
 
     // Labels.
     juce::Font getLabelFont (juce::Label&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
 
     // Tooltips: the framework's layout, in the interface typeface.
     juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,

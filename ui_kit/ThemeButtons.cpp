@@ -5,6 +5,7 @@
 
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 #include <cmath>
 
@@ -123,9 +124,10 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
 
         g.setFont (scaledFont (10.0f, false));
         g.setColour (textColour);
-        g.drawText ("Expand",
-                    juce::Rectangle<float> (4.0f, cy, area.getWidth(), juce::jmax (1.0f + area.getHeight() - cy, 0.0f)),
-                    juce::Justification::centred, true);
+        korluneui::drawText (
+            g, button, "Expand",
+            juce::Rectangle<float> (4.0f, cy, area.getWidth(), juce::jmax (1.0f + area.getHeight() - cy, 0.0f)),
+            juce::Justification::centred, true);
         return;
     }
 
@@ -167,10 +169,10 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
         }
 
         g.setFont (scaledFont (11.0f, false));
-        g.drawText (button.getButtonText(),
-                    juce::Rectangle<float> (4.0f + 22.0f * s, 1.0f, juce::jmax (area.getWidth() - 22.0f * s, 0.0f),
-                                            area.getHeight()),
-                    juce::Justification::centred, true);
+        korluneui::drawText (g, button, button.getButtonText(),
+                             juce::Rectangle<float> (4.0f + 22.0f * s, 1.0f,
+                                                     juce::jmax (area.getWidth() - 22.0f * s, 0.0f), area.getHeight()),
+                             juce::Justification::centred, true);
         return;
     }
 
@@ -184,7 +186,8 @@ void Theme::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, b
             button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId, false);
 
     g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.4f));
-    g.drawFittedText (button.getButtonText(), area.toNearestInt(), juce::Justification::centred, 1, 0.0f);
+    korluneui::drawFittedText (g, button, button.getButtonText(), area.toNearestInt(), juce::Justification::centred, 1,
+                               0.0f);
 }
 
 void Theme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
@@ -205,7 +208,7 @@ void Theme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, boo
         g.drawRoundedRectangle (r, 3.0f, 0.8f);
         g.setColour ((on ? juce::Colours::white : textColour).withMultipliedAlpha (a));
         g.setFont (makeBoldFont (10.5f * s));
-        g.drawText (button.getButtonText(), r, juce::Justification::centred, true);
+        korluneui::drawText (g, button, button.getButtonText(), r, juce::Justification::centred);
         return;
     }
 
@@ -219,9 +222,9 @@ void Theme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, boo
     g.setFont (makeBoldFont ((clip ? 18.0f : 10.5f) * s));
     const auto left = r.getX() + (clip ? 40.0f : 33.0f) * s;
     g.setColour (textColour.withMultipliedAlpha (a));
-    g.drawText (button.getButtonText(),
-                juce::Rectangle<float> (left, r.getY(), juce::jmax (r.getRight() - left, 0.0f), r.getHeight()),
-                juce::Justification::centredLeft, true);
+    korluneui::drawText (g, button, button.getButtonText(),
+                         juce::Rectangle<float> (left, r.getY(), juce::jmax (r.getRight() - left, 0.0f), r.getHeight()),
+                         juce::Justification::centredLeft, true);
 }
 
 void Theme::drawNumberBadge (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, int number,

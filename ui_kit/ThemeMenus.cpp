@@ -4,6 +4,7 @@
 
 #include "ui_kit/ComponentNames.h"
 #include "ui_kit/FontShim.h"
+#include "ui_kit/TextDrawing.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ void Theme::drawComboBox (juce::Graphics& g, int width, int height, bool, int, i
         g.fillRoundedRectangle (r, 3.0f);
         g.setColour (juce::Colours::white);
         g.setFont (makeBoldFont (12.0f * uiScale));
-        g.drawText ("EQ", r, juce::Justification::centred, true);
+        korluneui::drawText (g, box, "EQ", r, juce::Justification::centred);
         return;
     }
 

@@ -101,7 +101,8 @@ TEST_F (TopBarFixture, LayoutOfBothLayouts)
             { "mode", { 266, 7, 156, 33 } } },
           { "previous", "next" } },
         // d = 1191 / 1400 in single precision; the odd width puts the centre at 595, and a bar lower
-        // than its row (h = 36) gets y = (31 - 36) / 2 truncated to -2.
+        // than its row (h = 36) gets y = (31 - 36) / 2 truncated to -2. The row is high enough for
+        // the words, so the colours button is as wide as "COLORS" needs (84 instead of 73).
         { "expanded at 1191 x 31",
           true,
           0,
@@ -109,9 +110,9 @@ TEST_F (TopBarFixture, LayoutOfBothLayouts)
           31,
           { { "expand", { 1149, -2, 27, 36 } },
             { "theme", { 1110, -2, 29, 36 } },
-            { "colours", { 1027, -2, 73, 36 } },
-            { "freeze", { 916, -2, 101, 36 } },
-            { "settings", { 878, -2, 28, 36 } },
+            { "colours", { 1016, -2, 84, 36 } },
+            { "freeze", { 905, -2, 101, 36 } },
+            { "settings", { 867, -2, 28, 36 } },
             { "previous", { 480, -2, 27, 36 } },
             { "next", { 683, -2, 27, 36 } },
             { "all", { 720, -2, 58, 36 } } },

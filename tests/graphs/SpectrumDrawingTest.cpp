@@ -213,7 +213,14 @@ TEST (SpectrumDrawing, StaysInsideThePlot)
 
 TEST (SpectrumDrawing, FrozenNoteOnlyOutsideTheDetachedWindow)
 {
-    for (const auto layout : { Layout::main, Layout::compact, Layout::small, Layout::detached })
+    // The note's strip: 18 high, inset 9, text to the right; along the bottom edge, or on top of
+    // the frequency labels where they reach into it (main graph: plot bottom 310, labels from 313;
+    // compact: 320 and 323; the side graph's labels lie below the panel).
+    const std::pair<Layout, int> cases[] = {
+        { Layout::main, 313 }, { Layout::compact, 323 }, { Layout::small, 340 }, { Layout::detached, 340 }
+    };
+
+    for (const auto& [layout, stripBottom] : cases)
     {
         SpectrumRig rig (720, 340, layout);
         rig.showFlat (-40.0f, -50.0f);
@@ -221,15 +228,16 @@ TEST (SpectrumDrawing, FrozenNoteOnlyOutsideTheDetachedWindow)
         rig.prefs.frozen = true;
         const auto frozen = rig.paint();
 
-        // The note's strip: 18 high along the bottom, inset 9, text to the right.
         bool noted = false;
-        for (int y = 340 - 18; y < 340; ++y)
+        for (int y = stripBottom - 18; y < stripBottom; ++y)
             for (int x = 720 - 9 - 60; x < 720 - 9; ++x)
                 noted = noted || frozen.getPixelAt (x, y) != running.getPixelAt (x, y);
 
         EXPECT_EQ (noted, layout != Layout::detached);
-        EXPECT_TRUE (sameImage (frozen.getClippedImage ({ 0, 0, 720, 340 - 18 }),
-                                running.getClippedImage ({ 0, 0, 720, 340 - 18 })));
+        EXPECT_TRUE (sameImage (frozen.getClippedImage ({ 0, 0, 720, stripBottom - 18 }),
+                                running.getClippedImage ({ 0, 0, 720, stripBottom - 18 })));
+        EXPECT_TRUE (sameImage (frozen.getClippedImage ({ 0, stripBottom, 720, 340 - stripBottom }),
+                                running.getClippedImage ({ 0, stripBottom, 720, 340 - stripBottom })));
     }
 }
 } // namespace orvex::test

@@ -467,8 +467,12 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
     };
 
     // Width 852: w = 239, h = 146; 1400: w capped at 300; 700: raised to 210; compact and side
-    // graphs 184 x 112. Left at least 3, right at most max(width - w, 6) - 3, top at least 46
-    // (2 in the compact and detached layouts), bottom at most height - 3.
+    // graphs 184 x 112; each narrower where its height would not fit between the top limit and 20
+    // above the plot's bottom edge (the editor's compact plot, 108 high: 151 x 92). Left at least
+    // 3, right at most max(width - w, 6) - 3, top at least 46 (2 in the compact and detached
+    // layouts), bottom at most height - 3. Where no room is left above the curve, the magnifier
+    // stands beside its marker: 17 to its right (the halo and a gap), else 17 to its left.
+    constexpr int beside = -2;
     const Case cases[] = {
         { Layout::main, 852, 589, 0.5f, -40.0f, { -1, -1, 239, 146 } },
         { Layout::main, 1400, 800, 0.5f, -40.0f, { -1, -1, 300, 183 } },
@@ -478,12 +482,14 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
         { Layout::detached, 1200, 600, 0.5f, -40.0f, { -1, -1, 300, 183 } },
         { Layout::main, 852, 589, 0.0f, -40.0f, { 3, -1, 239, 146 } },
         { Layout::main, 852, 589, 1.0f, -40.0f, { 852 - 239 - 3, -1, 239, 146 } },
-        { Layout::main, 852, 589, 0.5f, 24.0f, { -1, 46, 239, 146 } },
-        { Layout::small, 420, 262, 0.5f, 24.0f, { -1, 46, 184, 112 } },
-        { Layout::compact, 480, 134, 0.5f, 24.0f, { -1, 2, 184, 112 } },
-        { Layout::detached, 720, 340, 0.5f, 24.0f, { -1, 2, 210, 128 } },
+        { Layout::main, 852, 589, 0.5f, 24.0f, { beside, 46, 239, 146 } },
+        { Layout::small, 420, 262, 0.5f, 24.0f, { -1, 46, 184, 112 } }, // the marker above it
+        { Layout::compact, 480, 134, 0.5f, 24.0f, { beside, 2, 151, 92 } },
+        { Layout::detached, 720, 340, 0.5f, 24.0f, { beside, 2, 210, 128 } },
         { Layout::main, 852, 589, 0.5f, -2000.0f, { -1, 589 - 146 - 3, 239, 146 } },
-        { Layout::compact, 150, 60, 0.9f, -40.0f, { 3, 2, 184, 112 } },
+        { Layout::compact, 150, 60, 0.9f, -40.0f, { beside, 2, 30, 18 } },
+        { Layout::compact, 480, 134, 0.05f, 24.0f, { beside, 2, 151, 92 } },
+        { Layout::compact, 480, 134, 0.95f, 24.0f, { beside, 2, 151, 92 } },
     };
 
     for (const auto& c : cases)
@@ -497,7 +503,18 @@ TEST (SpectrumPanel, MagnifierKeepsItsSizeAndPlaceWithinLimits)
         EXPECT_EQ (bounds.getWidth(), c.bounds.getWidth()) << c.width << " at " << c.x;
         EXPECT_EQ (bounds.getHeight(), c.bounds.getHeight()) << c.width << " at " << c.x;
 
-        if (c.bounds.getX() >= 0)
+        const auto cx = plot.getX() + plot.getWidth() * c.x;
+
+        if (c.bounds.getX() == beside)
+        {
+            const auto right = juce::roundToInt (cx + 17.0f);
+            const auto leftOf = juce::roundToInt (cx - 17.0f) - bounds.getWidth();
+            EXPECT_TRUE (bounds.getX() == right || bounds.getX() == leftOf)
+                << c.width << " at " << c.x << ": " << bounds.getX() << ", not " << right << " or " << leftOf;
+            EXPECT_LE (bounds.getRight(), c.width - 3);
+            EXPECT_GE (bounds.getX(), 3);
+        }
+        else if (c.bounds.getX() >= 0)
             EXPECT_EQ (bounds.getX(), c.bounds.getX()) << c.width << " at " << c.x;
         else // unlimited: the marker a quarter of the way in
             EXPECT_EQ (

@@ -89,8 +89,14 @@ inline void paintReferenceTraces (const SpectrumPanel& panel, const Preferences&
     {
         g.setColour (p.highlight.withAlpha (0.9f));
         g.setFont (korluneui::makeFont (10.0f));
-        g.drawText ("FROZEN", juce::Rectangle<int> (9, panel.getHeight() - 18, panel.getWidth() - 18, 18),
-                    juce::Justification::centredRight, true);
+        // On top of the frequency labels where they reach into the strip at the bottom edge.
+        const auto labelsTop = panel.getPlotArea().getBottom() + 3.0f;
+        const auto height = static_cast<float> (panel.getHeight());
+        const auto stripBottom = labelsTop < height && labelsTop + 18.0f > height - 18.0f ? labelsTop : height;
+        g.drawText (
+            "FROZEN",
+            juce::Rectangle<float> (9.0f, stripBottom - 18.0f, static_cast<float> (panel.getWidth() - 18), 18.0f),
+            juce::Justification::centredRight, true);
     }
 }
 } // namespace orvex::test
