@@ -424,6 +424,17 @@ void closeByUser (juce::ResizableWindow& window)
 {
     window.userTriedToCloseWindow();
 }
+
+// The slot's window opened from an editor that then closed, on screen alone.
+juce::ResizableWindow* openAlone (SessionRig& rig, const SessionSlot& slot)
+{
+    auto editor = rig.makeEditor();
+    slot.open (*rig.session, *editor);
+    auto* window = slot.get (*rig.session);
+    editor.reset();
+    rig.show (window);
+    return window;
+}
 } // namespace
 
 TEST (SessionWindows, AClosedWindowGoesOnlyAfterTheLoopRan)
@@ -462,11 +473,7 @@ TEST (SessionWindows, AWindowLeftAloneIsWatchedSoItsRestoreRestartsTheTick)
     {
         const auto where = kindName (slot.kind);
         SessionRig rig;
-        auto editor = rig.makeEditor();
-        slot.open (*rig.session, *editor);
-        auto* window = slot.get (*rig.session);
-        editor.reset();
-        rig.show (window);
+        auto* window = openAlone (rig, slot);
         ASSERT_TRUE (rig.session->isTicking()) << where;
 
         // Minimised with the editor closed: the tick stops, the watcher stays.
@@ -596,11 +603,7 @@ TEST (SessionWindows, HidingAndShowingAWindowReachTheSessionAtOnce)
     {
         const auto where = kindName (slot.kind);
         SessionRig rig;
-        auto editor = rig.makeEditor();
-        slot.open (*rig.session, *editor);
-        auto* window = slot.get (*rig.session);
-        editor.reset();
-        rig.show (window);
+        auto* window = openAlone (rig, slot);
         ASSERT_TRUE (rig.session->isTicking()) << where;
 
         // No tick and no watcher call in between: the window's own report does it.

@@ -3,6 +3,7 @@
 // so the test reaches its windows only as a user does: through the screen (pixels, windows found
 // by title) and real clicks at the places where the editor's layout puts its buttons.
 #include "tests/host/BuiltPlugin.h"
+#include "tests/host/EditorGeometry.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/TonePlayer.h"
 
@@ -16,6 +17,8 @@
 
 namespace
 {
+using orvex::test::EditorGeometry;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 const char* const hostTitle = "Orvex test host";
@@ -27,80 +30,6 @@ const juce::String windowTitles[] = { juce::String::fromUTF8 ("KORLUNE ORVEX \xe
 // The four themes' window colours and names, in the order the theme button steps through them.
 const juce::uint32 themeWindowColours[] = { 0xfff1f3f6, 0xffcbd2da, 0xff25282d, 0xff17191d };
 const char* const themeNames[] = { "white", "lightgray", "darkgray", "graphite" };
-
-int nearest (float v)
-{
-    return juce::roundToInt (v);
-}
-
-// Where the editor's layout puts things, in editor pixels, for its width and height.
-struct EditorGeometry
-{
-    EditorGeometry (int w, int h, bool isExpanded)
-        : width (w),
-          height (h),
-          expanded (isExpanded)
-    {
-        const auto s = (float)w / (expanded ? 1400.0f : 480.0f);
-        topBarHeight = nearest ((expanded ? 80.0f : 31.0f) * s);
-        footer = nearest ((expanded ? 25.0f : 19.0f) * s);
-        const auto margin = expanded ? nearest (14.0f * s) : 3;
-        const juce::Rectangle<int> content (margin, topBarHeight + margin, std::max (0, w - 2 * margin),
-                                            std::max (0, h - topBarHeight - footer - 2 * margin));
-        auto main = content;
-
-        if (expanded)
-        {
-            const auto side = std::min (content.getWidth(), nearest ((float)content.getWidth() * 0.265f));
-            const auto gap = std::min (margin, content.getWidth() - side);
-            main = content.withWidth (content.getWidth() - side - gap);
-            const auto p = (float)main.getWidth() / 1000.0f;
-            const auto t = nearest (47.0f * p);
-            plot = { (float)main.getX() + 50.0f * p, (float)main.getY() + 6.0f + (float)t,
-                     (float)main.getWidth() - 60.0f * p, (float)main.getHeight() - (float)t - 50.0f * p };
-        }
-        else
-        {
-            plot = { (float)main.getX() + 28.0f, (float)main.getY() + 6.0f, (float)main.getWidth() - 38.0f,
-                     (float)main.getHeight() - 26.0f };
-        }
-
-        // The top bar's right-hand chain of buttons, from the right edge leftwards.
-        const auto scaled = [s] (int k) { return nearest ((float)k * s); };
-        const auto buttonHeight = scaled (expanded ? 42 : 22);
-        const auto y = (topBarHeight - buttonHeight) / 2;
-        const auto gap = scaled (expanded ? 12 : 5);
-        auto right = w - scaled (expanded ? 18 : 7);
-        const auto chain = [&] (int buttonWidth)
-        {
-            const juce::Rectangle<int> r (right - buttonWidth, y, buttonWidth, buttonHeight);
-            right -= buttonWidth + gap;
-            return r.getCentre();
-        };
-        expandButton = chain (scaled (expanded ? 32 : 24));
-        themeButton = chain (scaled (expanded ? 34 : 24));
-        chain (scaled (expanded ? 86 : 28));  // colours
-        chain (scaled (expanded ? 119 : 24)); // freeze
-        chain (scaled (expanded ? 33 : 24));  // settings
-        allButton = expanded ? juce::Rectangle<int> (w / 2 + scaled (147), y, scaled (68), buttonHeight).getCentre()
-                             : chain (scaled (36));
-    }
-
-    // The x of a frequency on the spectrum's logarithmic axis, 20 Hz to 20 kHz.
-    float xOf (double hz) const
-    {
-        return plot.getX() + (float)(std::log (hz / 20.0) / std::log (1000.0)) * plot.getWidth();
-    }
-
-    // A point of the footer between its text and its buttons: the editor's window colour.
-    juce::Point<int> footerProbe() const { return { (width * 58) / 100, height - footer / 2 }; }
-
-    int width, height;
-    bool expanded;
-    int topBarHeight = 0, footer = 0;
-    juce::Rectangle<float> plot;
-    juce::Point<int> expandButton, themeButton, allButton;
-};
 
 // The host's window: a plain desktop window with the system's title bar, sized to the editor.
 struct TestHostWindow : juce::DocumentWindow
@@ -382,6 +311,16 @@ TEST_F (EditorInAHost, AfterAClickTheKeyboardReachesTheEditorItself)
     player->play (orvex::test::TonePlayer::noise, 0.5f);
     pump (1000.0);
     EXPECT_LT (changedShare (frozen, capturePlot()), 0.002) << "the space bar never reached the editor";
+
+    // Frozen, with the magnifier read out at 15 kHz: the compact layout's texts, all whole.
+    const auto at15k = juce::Point<float> (geometry().xOf (15000.0), geometry().plot.getCentreY()).roundToInt();
+    ASSERT_TRUE (orvex::test::movePointerTo (editorArea().getPosition() + at15k));
+    pump (600.0);
+    EXPECT_NE (orvex::test::saveScreenshot (orvex::test::captureScreen (editorArea()),
+                                            "editor-compact-frozen-magnifier-15khz"),
+               juce::File());
+    orvex::test::movePointerTo ({ 2, 2 });
+    pump (100.0);
 
     // Again: live once more.
     ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));

@@ -2,6 +2,7 @@
 // top-level window while audio plays, and the three detached windows opened from it by a click on
 // the screen. Screenshots of both go to the folder ORVEX_SCREENSHOT_DIR names.
 #include "tests/host/BuiltPlugin.h"
+#include "tests/host/EditorGeometry.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/TonePlayer.h"
 #include "tests/ui_kit/DrawingHelpers.h"
@@ -45,19 +46,6 @@ void clickAt (orvex::test::HostWindow& host, juce::Point<int> point)
     host.pollUntil ([] { return false; }, 100.0);
     ASSERT_TRUE (orvex::test::clickAt (point));
     host.pollUntil ([] { return false; }, 100.0);
-}
-
-// Where the editor's "all windows" button is, in editor coordinates, for its layout and width.
-juce::Point<int> allWindowsButton (int width, bool expanded)
-{
-    if (expanded)
-    {
-        const auto d = static_cast<float> (width) / 1400.0f;
-        return { width / 2 + juce::roundToInt (181.0f * d), juce::roundToInt (40.0f * d) };
-    }
-
-    const auto d = static_cast<float> (width) / 480.0f;
-    return { width - juce::roundToInt (174.0f * d), juce::roundToInt (15.5f * d) };
 }
 
 const char* const detachedTitles[] = { "KORLUNE ORVEX \xe2\x80\x94 Spectrum", "KORLUNE ORVEX \xe2\x80\x94 Stereo",
@@ -111,7 +99,20 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
 
     // The layout the module chose, by its shape: compact is 48:19, expanded 70:41.
     const auto expanded = editor->getWidth() * 10 < editor->getHeight() * 21;
-    const auto button = area.getPosition() + allWindowsButton (editor->getWidth(), expanded);
+    const orvex::test::EditorGeometry layout (editor->getWidth(), editor->getHeight(), expanded);
+
+    // Frozen by the space bar after a click on the editor, with the magnifier read out at 15 kHz: the
+    // level labels, the frozen note, the frequency labels and the magnifier's texts all whole.
+    clickAt (host, area.getPosition() + layout.footerProbe());
+    ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));
+    const auto at15k = juce::Point<float> (layout.xOf (15000.0), layout.plot.getCentreY()).roundToInt();
+    ASSERT_TRUE (orvex::test::movePointerTo (area.getPosition() + at15k));
+    host.pollUntil ([] { return false; }, 600.0);
+    saveShot (orvex::test::captureScreen (area), "hosted-editor-frozen-magnifier-15khz");
+    ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));
+    ASSERT_TRUE (orvex::test::movePointerTo ({ 2, 2 }));
+
+    const auto button = area.getPosition() + layout.allButton;
     clickAt (host, button);
     ASSERT_TRUE (host.pollUntil (opened, 5000.0)) << "no detached windows after a click at " << button.toString();
 
