@@ -112,6 +112,25 @@ TEST (HostedEditor, ShowsLiveAndOpensTheDetachedWindowsFromAClick)
     ASSERT_TRUE (orvex::test::pressKey (orvex::test::Key::space));
     ASSERT_TRUE (orvex::test::movePointerTo ({ 2, 2 }));
 
+    // The other layout and back, by its own button; the host window follows the editor's size, as a
+    // host's does when the plug-in asks to be resized.
+    const auto switchLayout = [&] (const orvex::test::EditorGeometry& from, const char* shotName)
+    {
+        const auto before = editor->getBounds();
+        clickAt (host, area.getPosition() + from.expandButton);
+        ASSERT_TRUE (host.pollUntil ([&] { return editor->getBounds() != before; }, 5000.0))
+            << "the editor kept its size after a click on its layout button";
+        host.window().setSize (editor->getWidth(), editor->getHeight());
+        ASSERT_TRUE (orvex::test::movePointerTo ({ 2, 2 }));
+        host.pollUntil ([] { return false; }, 800.0);
+
+        if (shotName != nullptr)
+            saveShot (orvex::test::captureScreen (editor->getScreenBounds()), shotName);
+    };
+    switchLayout (layout, expanded ? "hosted-editor-compact" : "hosted-editor-expanded");
+    switchLayout ({ editor->getWidth(), editor->getHeight(), ! expanded }, nullptr);
+    ASSERT_EQ (editor->getScreenBounds(), area) << "the first layout did not come back at its size";
+
     const auto button = area.getPosition() + layout.allButton;
     clickAt (host, button);
     ASSERT_TRUE (host.pollUntil (opened, 5000.0)) << "no detached windows after a click at " << button.toString();
