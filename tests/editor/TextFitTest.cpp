@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <ostream>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -435,63 +438,102 @@ std::vector<juce::String> walkWindow (Window& window, Preferences& prefs, int wi
 
 } // namespace
 
-TEST (TextFit, EveryTextReadsWholeInEveryLayout)
+// One layout at one size and scale: the default, smallest and largest size of each layout (the
+// largest at its fixed ratio), and sizes where fonts step up: the top bar's buttons turn large from
+// 884 expanded (590 compact), the spectrum's combo boxes take the larger font from 1310. A case
+// each, so that the run spreads over the cores.
+namespace
 {
-    struct Size
+struct EditorSize
+{
+    int expanded; // 0 or 1
+    int width, height;
+    int scale;
+    int mode; // the graph chosen
+};
+
+const char* const modeNames[] = { "spectrum", "stereo", "levels", "waveform" };
+
+std::vector<EditorSize> editorSizes()
+{
+    const std::tuple<int, int, int> layouts[] = { { 0, 480, 190 },  { 0, 360, 143 },  { 0, 16384, 6485 },
+                                                  { 1, 1200, 703 }, { 1, 850, 498 },  { 1, 16384, 9596 },
+                                                  { 1, 884, 518 },  { 1, 1310, 767 }, { 0, 720, 285 } };
+    std::vector<EditorSize> sizes;
+    for (const auto scale : { 1, 2 })
+        for (const auto& [expanded, width, height] : layouts)
+            for (int mode = 0; mode < 4; ++mode)
+                sizes.push_back ({ expanded, width, height, scale, mode });
+    return sizes;
+}
+
+std::string caseName (const EditorSize& size)
+{
+    return (size.expanded != 0 ? "expanded_" : "compact_") + std::to_string (size.width) + "x"
+        + std::to_string (size.height) + "_" + std::to_string (size.scale) + "x_" + modeNames[size.mode];
+}
+
+// How the test runner shows a case's value.
+[[maybe_unused]] void PrintTo (const EditorSize& size, std::ostream* out)
+{
+    *out << caseName (size);
+}
+
+void expectNoProblems (const std::vector<juce::String>& problems)
+{
+    EXPECT_TRUE (problems.empty())
+        << juce::StringArray (problems.data(), static_cast<int> (problems.size())).joinIntoString ("\n");
+}
+
+class TextFitEditor : public ::testing::TestWithParam<EditorSize>
+{};
+
+// Each detached window at its default size (as it opens) and at its smallest.
+class TextFitWindows : public ::testing::TestWithParam<float>
+{};
+} // namespace
+
+TEST_P (TextFitEditor, EveryTextReadsWhole)
+{
+    const auto& size = GetParam();
+    expectNoProblems (
+        walkEditor (size.expanded != 0, size.width, size.height, size.mode, static_cast<float> (size.scale)));
+}
+
+INSTANTIATE_TEST_SUITE_P (TextFit, TextFitEditor, ::testing::ValuesIn (editorSizes()),
+                          [] (const ::testing::TestParamInfo<EditorSize>& size) { return caseName (size.param); });
+
+TEST_P (TextFitWindows, EveryTextReadsWholeAtTheDefaultAndSmallestSizes)
+{
+    const auto scale = GetParam();
+    Preferences prefs;
+    prefs.frozen = true;
+    prefs.waveformWindow = 0;
+
+    const auto check = [] (const char* name, const std::vector<juce::String>& problems)
     {
-        bool expanded;
-        int width, height;
+        SCOPED_TRACE (name);
+        expectNoProblems (problems);
     };
 
-    // The default, smallest and largest size of each layout (the largest at its fixed ratio), and
-    // sizes where fonts step up: the top bar's buttons turn large from 884 expanded (590 compact),
-    // the spectrum's combo boxes take the larger font from 1310.
-    const Size editorSizes[] = { { false, 480, 190 }, { false, 360, 143 }, { false, 16384, 6485 },
-                                 { true, 1200, 703 }, { true, 850, 498 },  { true, 16384, 9596 },
-                                 { true, 884, 518 },  { true, 1310, 767 }, { false, 720, 285 } };
-
-    for (const auto scale : { 1.0f, 2.0f })
     {
-        for (const auto& size : editorSizes)
-        {
-            for (int mode = 0; mode < 4; ++mode)
-            {
-                SCOPED_TRACE (juce::String (size.expanded ? "expanded " : "compact ") + juce::String (size.width) + "x"
-                              + juce::String (size.height) + ", mode " + juce::String (mode) + ", scale "
-                              + juce::String (scale));
-                const auto problems = walkEditor (size.expanded, size.width, size.height, mode, scale);
-                EXPECT_TRUE (problems.empty())
-                    << juce::StringArray (problems.data(), static_cast<int> (problems.size())).joinIntoString ("\n");
-            }
-        }
-
-        Preferences prefs;
-        prefs.frozen = true;
-        prefs.waveformWindow = 0;
-
-        // Each detached window at its default size (as it opens) and at its smallest.
-        const auto check = [scale] (const char* name, std::vector<juce::String> problems)
-        {
-            SCOPED_TRACE (juce::String (name) + ", scale " + juce::String (scale));
-            EXPECT_TRUE (problems.empty())
-                << juce::StringArray (problems.data(), static_cast<int> (problems.size())).joinIntoString ("\n");
-        };
-
-        {
-            DetachedSpectrumWindow window (prefs);
-            check ("spectrum window, default", walkWindow (window, prefs, 0, 0, scale));
-            check ("spectrum window, smallest", walkWindow (window, prefs, 360, 180, scale));
-        }
-        {
-            DetachedWaveformWindow window (prefs);
-            check ("waveform window, default", walkWindow (window, prefs, 0, 0, scale));
-            check ("waveform window, smallest", walkWindow (window, prefs, 280, 130, scale));
-        }
-        {
-            DetachedStereoWindow window;
-            check ("stereo window, default", walkWindow (window, prefs, 0, 0, scale));
-            check ("stereo window, smallest", walkWindow (window, prefs, 178, 144, scale));
-        }
+        DetachedSpectrumWindow window (prefs);
+        check ("spectrum window, default", walkWindow (window, prefs, 0, 0, scale));
+        check ("spectrum window, smallest", walkWindow (window, prefs, 360, 180, scale));
+    }
+    {
+        DetachedWaveformWindow window (prefs);
+        check ("waveform window, default", walkWindow (window, prefs, 0, 0, scale));
+        check ("waveform window, smallest", walkWindow (window, prefs, 280, 130, scale));
+    }
+    {
+        DetachedStereoWindow window;
+        check ("stereo window, default", walkWindow (window, prefs, 0, 0, scale));
+        check ("stereo window, smallest", walkWindow (window, prefs, 178, 144, scale));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (TextFit, TextFitWindows, ::testing::Values (1.0f, 2.0f),
+                          [] (const ::testing::TestParamInfo<float>& scale)
+                          { return std::to_string (static_cast<int> (scale.param)) + "x"; });
 } // namespace orvex::test
