@@ -129,7 +129,7 @@ inline juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Ima
 }
 
 // The theme's colour map as a horizontal gradient at `alpha`: its colours at 0, 0.25, 0.5, 0.75
-// and 1 from `start` to `end`, written here as the colour-map gradient is specified.
+// and 1 from `start` to `end`, written here from the colour map's stops, not with the views' helper.
 inline juce::ColourGradient colourMapStops (const juce::Component& component, juce::Point<float> start,
                                             juce::Point<float> end, float alpha)
 {

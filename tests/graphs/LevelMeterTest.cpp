@@ -147,7 +147,7 @@ TEST (LevelMeter, CompactDrawsNoPanelAndNothingAboveItsTop)
 
 namespace
 {
-// The meter as specified, drawn straight: the panel and header unless compact, then the "Peak"
+// The meter from its drawing rules, drawn straight: the panel and header unless compact, then the "Peak"
 // group from the peak levels with the overload dot and the "RMS" group from the RMS levels, each
 // bar filled with the colour map across the whole track.
 void paintMeterAsSpecified (const LevelMeter& meter, juce::Graphics& g)
@@ -222,7 +222,7 @@ void paintMeterAsSpecified (const LevelMeter& meter, juce::Graphics& g)
 } // namespace
 
 // The static part drawn once at the screen's pixels and the levels over it on every paint look
-// like the meter drawn straight as specified. Every level differs, so that each number and bar
+// like the meter drawn straight from its rules. Every level differs, so that each number and bar
 // shows which group and channel it belongs to.
 TEST (LevelMeter, CachedDrawingMatchesTheDirectOne)
 {

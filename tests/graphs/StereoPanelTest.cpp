@@ -361,7 +361,7 @@ TEST (VectorScope, DotBlendsByItsCoverage)
 
 namespace
 {
-// The dots as specified, drawn by the renderer into a transparent image at `scale` pixels per
+// The dots from their drawing rules, drawn by the renderer into a transparent image at `scale` pixels per
 // unit: oldest first, every second pair below 200 pixels of height, each at its rotated place
 // clamped to the circle's square, a glow on every fourth, both growing more opaque with age.
 juce::Image dotsAsSpecified (const VectorScope& scope, float scale)
@@ -410,7 +410,7 @@ void setCloud (VectorScope& scope, const AnalysisSnapshot& from)
 }
 } // namespace
 
-// The dots blended into the screen copy against the display drawn straight as specified: the
+// The dots blended into the screen copy against the display drawn straight from its rules: the
 // cached background, the dots at twice the size (no native window) stretched over it, and the
 // centre dot.
 TEST (VectorScope, DrawingMatchesTheStretchedImages)

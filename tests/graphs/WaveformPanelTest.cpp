@@ -85,7 +85,7 @@ juce::Rectangle<int> plotPixels (const WaveformPanel& panel, float scale)
     return ::testing::AssertionSuccess();
 }
 
-// The envelope as specified, from the snapshot alone: drawn columns of e data columns each, at
+// The envelope from its rules, from the snapshot alone: drawn columns of e data columns each, at
 // multiples of e in absolute position (or spread evenly when the columns carry no timing), each
 // from the lowest minimum to the highest maximum and always across the centre line.
 struct Envelope
@@ -166,7 +166,7 @@ Envelope envelopeAsSpecified (const AnalysisSnapshot& s, juce::Rectangle<float> 
     return envelope;
 }
 
-// The panel as specified, drawn straight: the cached background stretched over the bounds, then
+// The panel from its drawing rules, drawn straight: the cached background stretched over the bounds, then
 // within the plot the envelope filled and its two lines stroked in the colour map's middle mixed
 // 0.65 of the way toward the theme's text colour, at alpha 0.92.
 void paintPanelAsSpecified (WaveformPanel& panel, const AnalysisSnapshot& snapshot, int style, juce::Graphics& g)
@@ -500,7 +500,7 @@ TEST (WaveformPanel, LayoutAtTheSmallestSizes)
     EXPECT_EQ (rig.panel->getPlotArea(), plot);
 }
 
-// The envelope drawn into the plot's pixels against the envelope built and drawn as specified
+// The envelope drawn into the plot's pixels against the envelope built and drawn from its rules
 // by the renderer. The fill is exact; the framework's own rasteriser and its stroke outline
 // differ by a few levels on the edges, and by up to a tenth of the range on isolated pixels at
 // sharp spikes.
