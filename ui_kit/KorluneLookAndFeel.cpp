@@ -11,8 +11,18 @@ namespace orvex
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-const char* const colourWord = "COLORS";
-const char* const freezeWord = "Freeze";
+// The word a large colours or freeze button draws beside its icon, in bold of `fontHeight`, in a
+// box from `left` that leaves `margins` of the button's width to the icon and the edges.
+struct ButtonWord
+{
+    const char* text;
+    float fontHeight, left, margins;
+
+    juce::Rectangle<float> area (float width, float height) const { return { left, 0.0f, width - margins, height }; }
+};
+
+constexpr ButtonWord colourWord { "COLORS", 13.0f, 29.0f, 33.0f };
+constexpr ButtonWord freezeWord { "Freeze", 16.0f, 31.0f, 40.0f };
 
 bool isHoverOnly (const juce::Component& c)
 {
@@ -93,8 +103,8 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         if (large)
         {
             g.setColour (p.text);
-            g.setFont (korluneui::makeBoldFont (13.0f));
-            drawTextIfRoom (g, button, colourWord, { 29.0f, 0.0f, W - 33.0f, H });
+            g.setFont (korluneui::makeBoldFont (colourWord.fontHeight));
+            drawTextIfRoom (g, button, colourWord.text, colourWord.area (W, H));
         }
         return;
     }
@@ -164,7 +174,10 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
         }
 
         if (large)
-            drawTextIfRoom (g, button, freezeWord, { 31.0f, 0.0f, W - 40.0f, H });
+        {
+            g.setFont (korluneui::makeBoldFont (freezeWord.fontHeight));
+            drawTextIfRoom (g, button, freezeWord.text, freezeWord.area (W, H));
+        }
         return;
     }
 
@@ -184,12 +197,17 @@ void KorluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 
 int KorluneLookAndFeel::widthForWord (const juce::String& name)
 {
-    // The margins of the word's box in drawButtonText.
+    const auto widthFor = [] (const ButtonWord& word)
+    {
+        const auto text = korluneui::makeBoldFont (word.fontHeight).getStringWidthFloat (word.text);
+        return static_cast<int> (word.margins + std::ceil (text));
+    };
+
     if (name == korluneui::names::colours)
-        return 33 + static_cast<int> (std::ceil (korluneui::makeBoldFont (13.0f).getStringWidthFloat (colourWord)));
+        return widthFor (colourWord);
 
     if (name == korluneui::names::freeze)
-        return 40 + static_cast<int> (std::ceil (korluneui::makeBoldFont (16.0f).getStringWidthFloat (freezeWord)));
+        return widthFor (freezeWord);
 
     return 0;
 }
