@@ -26,9 +26,6 @@ void OrvexEditor::syncFromState()
     synced.mode = prefs.mode;
     synced.style = prefs.style;
     synced.smoothing = prefs.smoothing;
-    // The layout on screen, not the record's flag: a restored flag that arrived since the last
-    // tick must still reach setExpanded, whichever sync runs first.
-    synced.expanded = appliedExpanded;
     synced.frozen = prefs.frozen;
     synced.pinned = prefs.pinned;
 

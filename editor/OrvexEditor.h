@@ -92,10 +92,13 @@ public:
     bool isExpandedLayout() const noexcept { return appliedExpanded; }
 
 private:
+    // What the last sync applied. The layout is not here: the sync compares the record's flag with
+    // the layout on screen (appliedExpanded), so a restored flag that arrived since the last tick
+    // still reaches setExpanded, whichever sync runs first.
     struct SyncedState
     {
         int mode = -1, style = -1, smoothing = -1, colourMap = -1, waveformWindow = -1;
-        bool expanded = false, frozen = false, pinned = true;
+        bool frozen = false, pinned = true;
     };
 
     void timerCallback() override;
